@@ -262,6 +262,37 @@ public:
     const TPage* FPage = nullptr;
   };
 
+  // Reads the texts of one row after another as Text does: Seek finds the row once, and every
+  // column of it is then read without looking it up again. Rows sought in ascending order look
+  // their page up once. Like TColumnCursor it must be Reset after any change to the store.
+  class TRowCursor {
+  public:
+    // The units that may be read from the start of a text Text gives that is not empty, however
+    // short: a text shorter than that lies in its cell's own room (the units past its end hold any
+    // value), so that a scan may read a block of units at once without copying the text first.
+    static constexpr std::size_t ReadableUnits = TCellText::InlineChars;
+
+    explicit TRowCursor(const TCellStore& Store) : FStore(&Store) {}
+    void Seek(Integer ARow);
+    // The text of column ACol of the row sought last.
+    StringView Text(Integer ACol) const { return ACol >= 0 ? RowText(FRow, ACol) : StringView(); }
+    // A hint that the rows from ARow on are sought next, in ascending order, and their columns
+    // FirstCol .. LastCol read: those of a row a few further on start loading. Changes nothing.
+    void ReadAhead(Integer ARow, Integer FirstCol, Integer LastCol) const;
+    void Reset() {
+      FPageIndex = NoPage;
+      FPage = nullptr;
+      FRow = nullptr;
+    }
+
+  private:
+    static constexpr Integer NoPage = std::numeric_limits<Integer>::min();
+    const TCellStore* FStore;
+    Integer FPageIndex = NoPage;
+    const TPage* FPage = nullptr;   // page FPageIndex, as TColumnCursor holds it
+    const TRow* FRow = nullptr;     // the row sought last; nullptr for one that holds nothing
+  };
+
 private:
   // A row: its low columns dense, any far column in a sorted list, its objects in a sorted list.
   struct TRow {
@@ -362,6 +393,32 @@ inline void TCellStore::TColumnCursor::ReadAhead(Integer ARow) const {
   if (const TRow* row = slot(ARow + RowsAhead)) Prefetch(row);
   if (const TRow* row = slot(ARow + CellsAhead); row && FCol < static_cast<Integer>(row->Dense.size()))
     Prefetch(&row->Dense[static_cast<std::size_t>(FCol)]);
+}
+
+inline void TCellStore::TRowCursor::Seek(Integer ARow) {
+  if (const Integer index = ARow >> PageBits; index != FPageIndex) {
+    FPageIndex = index;
+    FPage = FStore->FindPage(index);   // negative rows find no page
+  }
+  FRow = FPage ? FPage->At(ARow & (PageRows - 1)) : nullptr;
+}
+
+inline void TCellStore::TRowCursor::ReadAhead(Integer ARow, Integer FirstCol, Integer LastCol) const {
+  // As TColumnCursor's: the row object twice as far ahead as its cells, so that it is there to
+  // say where they lie. A line holds two cells.
+  constexpr Integer CellsAhead = 8, RowsAhead = 2 * CellsAhead;
+  if (ARow < 0 || ARow > std::numeric_limits<Integer>::max() - RowsAhead || FirstCol < 0) return;
+  const auto slot = [this](Integer Row) -> const TRow* {
+    const TPage* page = FStore->FindPage(Row >> PageBits);
+    return page ? page->At(Row & (PageRows - 1)) : nullptr;
+  };
+  if (const TRow* row = slot(ARow + RowsAhead)) Prefetch(row);
+  if (const TRow* row = slot(ARow + CellsAhead)) {
+    const auto dense = static_cast<Integer>(row->Dense.size());
+    const Integer last = LastCol < dense ? LastCol : dense - 1;
+    for (Integer c = FirstCol; c < last; c += 2) Prefetch(&row->Dense[static_cast<std::size_t>(c)]);
+    if (FirstCol <= last) Prefetch(&row->Dense[static_cast<std::size_t>(last)]);
+  }
 }
 
 // The sizes of the columns or the rows of a grid, with their offsets.
@@ -777,6 +834,8 @@ public:
   StringView CellView(Integer ACol, Integer ARow) const { return FStore.Text(ACol, ARow); }
   // Reads column ACol's texts row by row (see TCellStore::TColumnCursor: Reset after any change).
   grids::TCellStore::TColumnCursor ColumnCursor(Integer ACol) const { return {FStore, ACol}; }
+  // Reads the rows' texts row by row (see TCellStore::TRowCursor: Reset after any change).
+  grids::TCellStore::TRowCursor RowCursor() const { return grids::TCellStore::TRowCursor(FStore); }
   void SetCells(Integer ACol, Integer ARow, const String& Value);
   TObject* GetObjects(Integer ACol, Integer ARow) const { return FStore.Object(ACol, ARow); }
   // The cells holding an object, within the counts or not (TCellStore::ObjectCells).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <typeinfo>
@@ -72,11 +73,16 @@ bool MatchesWithinCells(StringView Condition) {
 // The test of one cell's text for a whole-row condition that matches within cells: whether the
 // text, ASCII-upper-cased, holds the condition as the row text would, read up to the first match.
 // Each character below 256 is looked up in a table of what it may start: a match, the general
-// test (a pair-encoded character; with Fold, one that folding may change), or nothing.
+// test (a pair-encoded character; with Fold, one that folding may change), or nothing. Texts are
+// looked at a block of units at a time first: most hold nothing that starts anything.
 class TCellScan {
 public:
+  enum THeld : std::uint8_t { hdNo, hdYes, hdGeneral };   // hdGeneral: the text needs the general test
+
   // UpperCondition: not empty, see MatchesWithinCells.
-  TCellScan(StringView UpperCondition, bool Fold) : FCondition(UpperCondition), FAbove(Fold ? ckGeneral : ckNone) {
+  TCellScan(StringView UpperCondition, bool Fold)
+      : FCondition(UpperCondition), FAbove(Fold ? ckGeneral : ckNone), FFold(Fold),
+        FFirstEitherCase(charlanes::Splat(static_cast<Char>(UpperCondition[0] | 0x20))) {
     FKinds.fill(ckNone);
     if (Fold) std::fill(FKinds.begin() + 0xC0, FKinds.end(), ckGeneral);
     FKinds[u'|'] = ckGeneral;
@@ -85,27 +91,52 @@ public:
     if (first >= u'A' && first <= u'Z') FKinds[first + 32] = ckFirst;
   }
 
-  // None when a character before the first match asks for the general test.
-  std::optional<bool> Holds(StringView Text) const {
+  // Whether Text holds the condition; hdGeneral when a character before the first match asks for
+  // the general test. Text's data must be readable for Lanes units even when it is shorter (a
+  // text of the cell store, see TCellStore::TRowCursor::ReadableUnits).
+  THeld Holds(StringView Text) const {
+    if (!Marked(Text)) return hdNo;
     const std::size_t n = Text.size(), m = FCondition.size();
     for (std::size_t i = 0; i < n; ++i) {
       const Char c = Text[i];
       const TKind kind = c < 256 ? FKinds[c] : FAbove;
       if (kind == ckNone) continue;
       if (kind == ckFirst) {
-        if (i + m <= n && AsciiUpperRunEquals(Text, i + 1, StringView(FCondition).substr(1), m - 1)) return true;
+        if (i + m <= n && AsciiUpperRunEquals(Text, i + 1, StringView(FCondition).substr(1), m - 1)) return hdYes;
       } else if (c != u'|' || (i + 1 < n && Text[i + 1] == u'\\')) {
-        return std::nullopt;
+        return hdGeneral;
       }
     }
-    return false;
+    return hdNo;
   }
 
 private:
   enum TKind : std::uint8_t { ckNone, ckFirst, ckGeneral };
+
+  // Whether Text may hold a character that starts something (see FKinds), tested a block of
+  // Lanes units at a time, the last block perhaps overlapping the one before (a shorter text: its
+  // block masked to its length): the first character in either case (and, harmlessly, the unit
+  // 0x20 away from it), '|', and with Fold every unit from U+00C0 on.
+  bool Marked(StringView Text) const {
+    using namespace charlanes;
+    const std::size_t n = Text.size();
+    const auto marked = [this](const Char* At) {
+      const TLanes block = Load(At);
+      TLanes hits = ((block | Splat(0x20)) == FFirstEitherCase) | (block == Splat(u'|'));
+      if (FFold) hits |= block > Splat(0xBF);
+      return Mask(hits);
+    };
+    if (n <= Lanes) return n > 0 && (marked(Text.data()) & FirstLanes(n)) != 0;
+    for (std::size_t i = 0; i + Lanes < n; i += Lanes)
+      if (marked(Text.data() + i) != 0) return true;
+    return marked(Text.data() + n - Lanes) != 0;
+  }
+
   String FCondition;
   std::array<TKind, 256> FKinds;
   TKind FAbove;   // of every character from 256 on
+  bool FFold;
+  charlanes::TLanes FFirstEitherCase;   // the first character with bit 0x20 set, in every lane
 };
 
 // Whether the whole-row text holds column ACol's cell: with WholeLines every column's, otherwise
@@ -274,9 +305,10 @@ TRowSettings ReadRowSettings(const TNeoStringGrid& Grid) {
 enum TTextSource { tsStored, tsStoredWithoutProperties, tsRow, tsGrid };
 
 // The items of a filter and the grid's settings read for the row test, with a cursor over the
-// stored texts of each item's column. Nothing of them changes unless code outside the row test
-// runs (an event, a virtual call): whoever calls out marks the test Stale, and Refresh then reads
-// again what changed (the filter may change between two rows or even within one).
+// stored rows that reads the texts of a row once it has found the row. Nothing of them changes
+// unless code outside the row test runs (an event, a virtual call): whoever calls out marks the
+// test Stale, and Refresh then reads again what changed (the filter may change between two rows or
+// even within one).
 class TRowTest {
 public:
   const std::vector<TItemTest>& Items() const { return FItems; }
@@ -286,8 +318,7 @@ public:
   // read again by the next Refresh.
   void Stale() {
     FStale = true;
-    for (TSource& source : FSources) source.Cursor.Reset();
-    for (auto& cursor : FRowCursors) cursor.Reset();
+    if (FCursor) FCursor->Reset();
   }
 
   // Nothing the row test holds is read again unless it is Stale.
@@ -297,7 +328,14 @@ public:
     FRow = ReadRowSettings(Grid);
     const bool cellProps = Grid.FHasCellProps;
     FSources.clear();
-    FRowCursors.clear();
+    FRowColumns.clear();
+    FCursor.emplace(Grid.RowCursor());
+    FFirstColumn = std::numeric_limits<Integer>::max();
+    FLastColumn = -1;
+    const auto reads = [this](Integer ACol) {
+      FFirstColumn = std::min(FFirstColumn, ACol);
+      FLastColumn = std::max(FLastColumn, ACol);
+    };
     FInPlace = true;
     bool wholeRow = false;
     for (const TItemTest& test : FItems) {
@@ -305,15 +343,20 @@ public:
       if (test.Data == fcNormal) source = tsStored;
       if (test.Data == fcVirtual && FRow.ShownIsStored) source = cellProps ? tsStoredWithoutProperties : tsStored;
       if (test.Data == fcRow) source = tsRow;
-      FSources.push_back({source, Grid.ColumnCursor(test.Column)});
+      FSources.push_back({source, test.Column});
+      if (test.Enabled && source != tsRow) reads(test.Column);
       wholeRow = wholeRow || source == tsRow;
       const bool inPlace = source == tsRow ? test.Condition.empty() || (test.CellScan && !FRow.FromStart)
                                            : source == tsStored && !test.RemoveAccented;
       FInPlace = FInPlace && (!test.Enabled || inPlace);
     }
+    FOnlyRowItem = OnlyRowItem();
     // The cells the whole-row text is made of (AppendRowText).
     for (Integer c = 0, count = wholeRow ? Grid.GetColCount() : 0; c < count; ++c)
-      if (InRowText(Grid, c, FRow.WholeLines)) FRowCursors.push_back(Grid.ColumnCursor(c));
+      if (InRowText(Grid, c, FRow.WholeLines)) {
+        FRowColumns.push_back(c);
+        reads(c);
+      }
     FStale = false;
   }
 
@@ -325,13 +368,8 @@ public:
   std::optional<bool> MatchInPlace(Integer ARow) {
     if (!FInPlace) return std::nullopt;
     // A pass tests rows in ascending order: the texts of the rows ahead start loading meanwhile.
-    for (std::size_t i = 0, count = FItems.size(); i < count; ++i)
-      if (FItems[i].Enabled && FSources[i].Source != tsRow) FSources[i].Cursor.ReadAhead(ARow);
-    // The cells of a row lie side by side: the first and the last one cover the row.
-    if (!FRowCursors.empty()) {
-      FRowCursors.front().ReadAhead(ARow);
-      FRowCursors.back().ReadAhead(ARow);
-    }
+    FCursor->ReadAhead(ARow, FFirstColumn, FLastColumn);
+    FCursor->Seek(ARow);
     bool result = true;
     try {
       for (std::size_t i = 0, count = FItems.size(); i < count; ++i) {
@@ -340,14 +378,14 @@ public:
         const bool settled = result ? item.TrueStays : item.FalseStays;
         if (settled && (item.Data == fcNormal || item.Data == fcRow)) continue;
         if (item.Data == fcRow) {
-          const std::optional<bool> held = RowHolds(item, ARow);
-          if (!held) return std::nullopt;
-          const bool match = *held && !item.Failing;
+          const TCellScan::THeld held = RowHolds(item);
+          if (held == TCellScan::hdGeneral) return std::nullopt;
+          const bool match = held == TCellScan::hdYes && !item.Failing;
           result = JoinResult(item.Operation, result, match);
           if (item.Operation == foSHORT && !match) break;
           continue;
         }
-        const StringView t = FSources[i].Cursor.Text(ARow);
+        const StringView t = FCursor->Text(FSources[i].Column);
         const bool shown = item.Data == fcVirtual;
         if (shown && t.empty()) return std::nullopt;
         if (const TTextMarks marks = FindMarks(t); marks.Pairs || (shown && marks.Markup)) return std::nullopt;
@@ -363,9 +401,43 @@ public:
     return result;
   }
 
+  // The rows First .. Last-1 tested in place one after the other (see MatchInPlace), each one that
+  // fails handed to Fail, until a row needs the general test: the row the run stopped at, Last
+  // when none did. Nothing outside the row test runs meanwhile. A filter of one whole-row item
+  // (a narrowing down on the whole row) goes from one row's cells to the next.
+  template <class TFail>
+  Integer MatchRunInPlace(Integer First, Integer Last, TFail&& Fail) {
+    if (!FInPlace) return First;
+    if (FOnlyRowItem) {
+      const TItemTest& item = FItems[*FOnlyRowItem];
+      // The row's result, the item joined to the start's true, when the row holds the condition
+      // and when it does not.
+      const bool passesHeld = JoinResult(item.Operation, true, !item.Failing);
+      const bool passesNot = JoinResult(item.Operation, true, false);
+      grids::TCellStore::TRowCursor& cursor = *FCursor;
+      for (Integer r = First; r < Last; ++r) {
+        cursor.ReadAhead(r, FFirstColumn, FLastColumn);
+        cursor.Seek(r);
+        const TCellScan::THeld held = RowHolds(item);
+        if (held == TCellScan::hdGeneral) return r;
+        if (!(held == TCellScan::hdYes ? passesHeld : passesNot)) Fail(r);
+      }
+      return Last;
+    }
+    for (Integer r = First; r < Last; ++r) {
+      const std::optional<bool> match = MatchInPlace(r);
+      if (!match) return r;
+      if (!*match) Fail(r);
+    }
+    return Last;
+  }
+
   TTextSource Source(std::size_t Index) const { return FSources[Index].Source; }
   // The stored text of item Index's column in row ARow.
-  StringView StoredText(std::size_t Index, Integer ARow) { return FSources[Index].Cursor.Text(ARow); }
+  StringView StoredText(std::size_t Index, Integer ARow) {
+    FCursor->Seek(ARow);
+    return FCursor->Text(FSources[Index].Column);
+  }
   // The whole-row text of row ARow, in a buffer the test keeps for every row.
   StringView RowText(const TNeoStringGrid& Grid, Integer ARow) {
     FRowText.clear();
@@ -375,18 +447,37 @@ public:
 
 private:
   // Whether a cell of row ARow holds Item's condition (MatchesWithinCells): the whole-row test's
-  // answer while every cell reads as stored. None when a cell asks for the general test
+  // answer while every cell reads as stored. hdGeneral when a cell asks for the general test
   // (TCellScan), or the accents are to be folded and the row text is longer than folding keeps.
-  std::optional<bool> RowHolds(const TItemTest& Item, Integer ARow) {
-    if (Item.Condition.empty()) return true;
+  // The row is the one the cursor found last.
+  TCellScan::THeld RowHolds(const TItemTest& Item) {
+    if (Item.Condition.empty()) return TCellScan::hdYes;
+    static_assert(grids::TCellStore::TRowCursor::ReadableUnits >= charlanes::Lanes);
+    const TCellScan& scan = *Item.CellScan;
+    const std::size_t separator = RowSeparator(FRow.WholeLines).size();
     std::size_t length = 0;   // of the row text so far
-    for (auto& cursor : FRowCursors) {
-      const StringView t = cursor.Text(ARow);
-      length += t.size() + RowSeparator(FRow.WholeLines).size();
-      if (Item.RemoveAccented && length > MaxFolded) return std::nullopt;
-      if (const std::optional<bool> held = Item.CellScan->Holds(t); !held || *held) return held;
+    for (const Integer c : FRowColumns) {
+      const StringView t = FCursor->Text(c);
+      if (Item.RemoveAccented) {
+        length += t.size() + separator;
+        if (length > MaxFolded) return TCellScan::hdGeneral;
+      }
+      if (const TCellScan::THeld held = scan.Holds(t); held != TCellScan::hdNo) return held;
     }
-    return false;
+    return TCellScan::hdNo;
+  }
+
+  // The index of the only enabled item when that is a whole-row item tested cell by cell.
+  std::optional<std::size_t> OnlyRowItem() const {
+    std::optional<std::size_t> only;
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+      if (!FItems[i].Enabled) continue;
+      if (only) return std::nullopt;
+      only = i;
+    }
+    if (!only || FSources[*only].Source != tsRow) return std::nullopt;
+    const TItemTest& item = FItems[*only];
+    return item.Condition.empty() || item.CellScan ? only : std::nullopt;
   }
 
   bool Current(const TFilter& Filter) const {
@@ -421,7 +512,7 @@ private:
 
   struct TSource {
     TTextSource Source;
-    grids::TCellStore::TColumnCursor Cursor;
+    Integer Column;
   };
   bool FStale = true;
   bool FInPlace = false;   // every enabled item reads its stored text, unfolded
@@ -429,7 +520,10 @@ private:
   std::vector<TItemTest> FItems;
   TRowSettings FRow;
   std::vector<TSource> FSources;   // one for each item
-  std::vector<grids::TCellStore::TColumnCursor> FRowCursors;   // of the whole-row text's cells
+  std::vector<Integer> FRowColumns;   // of the whole-row text's cells
+  std::optional<grids::TCellStore::TRowCursor> FCursor;   // over the grid's store, once refreshed
+  std::optional<std::size_t> FOnlyRowItem;   // see OnlyRowItem
+  Integer FFirstColumn = 0, FLastColumn = -1;   // the columns the test in place reads
   String FRowText;
 };
 
@@ -449,6 +543,12 @@ public:
   std::optional<bool> MatchInPlace(const TNeoStringGrid& Grid, const TFilter& Filter, Integer ARow) {
     FTest.Refresh(Grid, Filter);
     return FTest.MatchInPlace(ARow);
+  }
+  // A run of rows tested in place (see TRowTest::MatchRunInPlace).
+  template <class TFail>
+  Integer MatchRunInPlace(const TNeoStringGrid& Grid, const TFilter& Filter, Integer First, Integer Last, TFail&& Fail) {
+    FTest.Refresh(Grid, Filter);
+    return FTest.MatchRunInPlace(First, Last, std::forward<TFail>(Fail));
   }
 
 private:
@@ -665,6 +765,15 @@ void TNeoStringGrid::ApplyFilter() {
     const bool ownRowTest = typeid(*this) == typeid(TNeoStringGrid);
     Integer counted = 0;
     for (Integer r = GetFixedRows(); r < GetRowCount() - St().FFixedFooters; ++r) {
+      // With nothing to call between two rows (no handler, no progress, no node or summary row to
+      // pass over), the rows are tested in place in runs, up to a row that needs the grid.
+      if (ownRowTest && !OnCustomFilter && !OnFilterProgress && !(St().FFilterNormalCellsOnly && FHasCellProps)) {
+        const Integer last = GetRowCount() - St().FFixedFooters;
+        const Integer stop = pass.MatchRunInPlace(*this, *St().FFilter, r, last, [&](Integer R) { failing.Add(R); });
+        counted += stop - r;
+        r = stop;
+        if (r >= last) break;
+      }
       if (!ownRowTest) pass.Stale();
       // Node and summary rows are marked in their cell properties.
       if (St().FFilterNormalCellsOnly && FHasCellProps && (IsNode(r) || IsSummary(r))) continue;

@@ -2,6 +2,7 @@
 // filter levels, narrow-down, and the filter file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1119,6 +1120,98 @@ TEST_F(Filtering, NarrowingDownByRandomKeysShowsTheRowsAPlainModelHolds) {
     EXPECT_EQ(G->GetCells(1, r), texts[i]) << "row " << r;
     EXPECT_EQ(G->GetCells(2, r), u"x" + texts[i]) << "row " << r;
     EXPECT_GT(G->GetRowHeights(r), 0) << "row " << r;
+  }
+}
+
+// Narrowing down a grid that spans three pages of the cell store, on the whole row and on single
+// columns, against a plain model of its cells: rows that hold nothing (the whole middle page among
+// them), texts longer than a cell keeps in place, a column far past the others, and texts that ask
+// for the general test (accents to fold, pair-encoded characters) between rows read in place.
+// After every key the rows shown are the model's, in order, each with its cells, height and
+// object; ending the narrow-down brings every row back in its place. Once with node and summary
+// rows passed over (each row asks the grid whether it is one: the rows are tested one at a time)
+// and once without (the rows are tested in runs).
+TEST_F(Filtering, NarrowingDownAcrossThePagesOfTheStoreShowsThePlainModelsRows) {
+  constexpr Integer Page = grids::TCellStore::PageRows, Rows = 2 * Page + 300, Far = 68;
+  const Integer columns[] = {0, 1, 2, Far};
+  std::mt19937 random(20261216);
+  const String words[] = {u"a", u"ab", u"bA", u"cab", u"B", u"abc"};
+  const String others[] = {u"", u"x", u"a long text past twelve units ab", u"cr\u00E8me", EncodePairEncodedText(u"\u4E2D ab"),
+                           u"B\u00C4"};
+  struct TModelRow {
+    String Cells[4];   // of columns 0, 1, 2 and Far
+    Integer Height = 0;
+    NativeUInt Object = 0;
+  };
+  std::vector<TModelRow> model(Rows + 1);
+  // A grid of the class itself: a descendant's row test is asked row by row.
+  auto* grid = AddGrid<TNeoStringGrid>({.Bounds = {0, 0, 400, 300}, .ColCount = Far + 2});
+  grid->SetRowCount(Rows + 1);
+  grid->SetFixedRows(1);
+  for (Integer r = 1; r <= Rows; ++r) {
+    TModelRow& m = model[static_cast<std::size_t>(r)];
+    m.Height = 18 + r % 5;
+    grid->SetRowHeights(r, m.Height);
+    // The middle page holds nothing at all, and every seventh row elsewhere nothing either.
+    if ((r >= Page && r < 2 * Page) || r % 7 == 0) continue;
+    m.Cells[0] = IntToStr(r);
+    m.Cells[1] = words[random() % std::size(words)];
+    m.Cells[2] = others[random() % std::size(others)];
+    if (r % 5 == 0) m.Cells[3] = words[random() % std::size(words)];
+    for (std::size_t c = 0; c < 4; ++c) grid->SetCells(columns[c], r, m.Cells[c]);
+    if (r % 3 == 0) {
+      m.Object = static_cast<NativeUInt>(1000 + r);
+      grid->GetCellProperties(1, r)->SetCellObject(m.Object);
+    }
+  }
+  // The rows of the model that hold Typed: on the whole row (every column, as the row text has
+  // them), accents folded, case ignored; or in one column, case ignored.
+  const auto holds = [&](const TModelRow& M, const String& Typed, Integer Column) {
+    if (Column >= 0) {
+      const std::size_t c = Column == Far ? 3 : static_cast<std::size_t>(Column);
+      return AnsiUpperCase(M.Cells[c]).find(AnsiUpperCase(Typed)) != String::npos;
+    }
+    String row;
+    for (Integer c = 0; c < grid->GetColCount(); ++c) {
+      const auto at = std::find(std::begin(columns), std::end(columns), c);
+      row += (at == std::end(columns) ? String() : M.Cells[at - std::begin(columns)]) + u"\r\n";
+    }
+    row = FoldToLatin1(Trim(row));
+    if (row.find(u"|\\") != String::npos) row = DecodePairEncodedText(row);
+    return UpperCase(row).find(UpperCase(FoldToLatin1(Typed))) != String::npos;
+  };
+  const auto expectShown = [&](const String& Typed, Integer Column) {
+    std::vector<Integer> expected;
+    for (Integer r = 1; r <= Rows; ++r)
+      if (Typed.empty() || holds(model[static_cast<std::size_t>(r)], Typed, Column)) expected.push_back(r);
+    const std::string trace = "typed " + UTF8Encode(Typed) + " on column " + std::to_string(Column);
+    ASSERT_EQ(grid->GetRowCount() - 1, static_cast<Integer>(expected.size())) << trace;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const Integer r = expected[i], d = static_cast<Integer>(i + 1);
+      const TModelRow& m = model[static_cast<std::size_t>(r)];
+      for (std::size_t c = 0; c < 4; ++c)
+        ASSERT_EQ(grid->GetCells(columns[c], d), m.Cells[c]) << trace << ", row " << r << ", column " << columns[c];
+      ASSERT_EQ(grid->GetRowHeights(d), m.Height) << trace << ", row " << r;
+      ASSERT_EQ(grid->GetObjectEx(1, d), m.Object) << trace << ", row " << r;
+    }
+  };
+  const std::pair<String, Integer> keys[] = {{u"ab", -1}, {u"a", 1}, {u"b\u00E4", -1}, {u"abc", Far},
+                                             {u"cr\u00E9m", -1}, {u"\u4E2D", -1}, {u"long", -1}, {u"q", -1}};
+  for (const bool normalCellsOnly : {true, false}) {
+    SCOPED_TRACE(normalCellsOnly ? "node and summary rows passed over" : "every row tested");
+    grid->SetFilterNormalCellsOnly(normalCellsOnly);
+    for (const auto& [key, column] : keys) {
+      const TNarrowDownOptions options = column < 0 ? TNarrowDownOptions{ndRemoveAccented} : TNarrowDownOptions{};
+      for (std::size_t k = 1; k <= key.size(); ++k) {
+        grid->NarrowDown(key.substr(0, k), options, column);
+        expectShown(key.substr(0, k), column);
+      }
+      for (std::size_t k = key.size(); k-- > 0;) {
+        grid->NarrowDown(key.substr(0, k), options, column);
+        expectShown(key.substr(0, k), column);
+      }
+      EXPECT_EQ(grid->NumHiddenRows(), 0);
+    }
   }
 }
 

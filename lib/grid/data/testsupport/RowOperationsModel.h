@@ -8,11 +8,13 @@
 // precondition does not hold is left out on both sides, so every byte string is a valid program.
 //
 // The grid: a fixed row and a fixed column (the node column 0), column 1 a row's id, column 2 its
-// sort and filter key ("abc-12": distinct), column 3 its group text. The model: one record per real
-// row in real order, fixed row first, with its texts, whether it is shown, hidden (by code or a
-// contracted node) or taken by a filter level, and its node data (span, state, level). After every
-// operation the grid's shown rows are the model's shown records, node state, span and level included;
-// ExpandAll at the end brings back every record in the model's order with its texts. A node's rows
+// sort and filter key ("abc-12": distinct), column 3 its group text. Keys typed narrow down on the
+// key column, or on the whole row as the search footer does (any cell holding the text, case
+// ignored). The model: one record per real row in real order, fixed row first, with its texts,
+// whether it is shown, hidden (by code or a contracted node) or taken by a filter level, and its
+// node data (span, state, level). After every operation the grid's shown rows are the model's
+// shown records, node state, span and level included; ExpandAll at the end brings back every record
+// in the model's order with its texts. A node's rows
 // are the records from its own over its span: a contracted node moves with all of them, a child
 // row joins them, and expanding shows them and no other. Removing a contracted node's row opens the
 // node first: the row goes alone and its block shows. Each record carries its modified and
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -40,7 +43,7 @@ namespace row_model {
 enum TOpKind : std::uint8_t {
   opInsert, opInsertChild, opAdd, opRemove, opMoveRows, opMoveRow, opHide, opUnHide, opUnHideAll,
   opAddNode, opContract, opExpand, opContractAll, opExpandAll, opFilter, opFiltersOff, opType,
-  opBackspace, opSort, opGroup, opUnGroup, opPaste, opRemoveNode, opMark, opDeleteRange, opKindCount
+  opBackspace, opSort, opGroup, opUnGroup, opPaste, opRemoveNode, opMark, opDeleteRange, opTypeRow, opKindCount
 };
 
 struct TOp {
@@ -301,6 +304,19 @@ public:
         if (FText.empty()) PopLevels(0);
         FText = text;
         PushLevel(text);
+        break;
+      }
+      case opTypeRow: {
+        // A key as the search footer narrows with it: on the whole row, accents folded, case
+        // ignored; the letters of every column and the separator of the keys.
+        static constexpr char16_t Letters[] = u"abcArRg1-";
+        const String text = FText + String(1, static_cast<Char>(Letters[Op.A % (std::size(Letters) - 1)]));
+        if (FFilterActive || FGrouped) return "";
+        out << "NarrowDown(\"" << Narrow(text) << "\", whole row)";
+        G->NarrowDown(text, TNarrowDownOptions{ndRemoveAccented}, -1);
+        if (FText.empty()) PopLevels(0);
+        FText = text;
+        PushLevel(text, true);
         break;
       }
       case opBackspace: {
@@ -663,11 +679,17 @@ private:
   }
 
   // ----- filter levels
-  // A level over the shown normal rows that are no node: those whose key does not hold Text go.
-  void PushLevel(const String& Text) {
+  // A level over the shown normal rows that are no node: those whose key does not hold Text go;
+  // with WholeRow those none of whose cells holds it. Case is ignored either way.
+  void PushLevel(const String& Text, bool WholeRow = false) {
+    const String upper = UpperCase(Text);
+    const auto holds = [&](const TRec& Rec) {
+      const auto has = [&](const String& Cell) { return UpperCase(Cell).find(upper) != String::npos; };
+      return has(Rec.Key) || (WholeRow && (has(Rec.Id) || has(Rec.Group)));
+    };
     for (std::size_t r = 1; r < M.size(); ++r) {
       TRec& rec = M[r];
-      if (rec.IsShown() && !rec.Node && rec.Key.find(Text) == String::npos) HideRec(rec, FLevels);
+      if (rec.IsShown() && !rec.Node && !holds(rec)) HideRec(rec, FLevels);
     }
     ++FLevels;
   }
