@@ -248,6 +248,10 @@ public:
     // other), so that a pass over many rows does not wait on each of them in turn. Changes nothing
     // and reads nothing out of range.
     void ReadAhead(Integer ARow) const;
+    // The same for a reader that skips rows: row ARow's cell is read soon. The hint goes in three
+    // steps, each given as the reading nears the row: Near 2 loads the row, 1 (the row loaded by
+    // then) its cell, 0 (the cell loaded) a text held apart from the cell.
+    void ReadAheadCell(Integer ARow, Integer Near) const;
     void Reset() {
       FPageIndex = NoPage;
       FPage = nullptr;
@@ -261,6 +265,22 @@ public:
     // Page FPageIndex; nullptr when the store has none there, and for a negative row or column.
     const TPage* FPage = nullptr;
   };
+
+  // One row's texts and objects read in place, the row looked up once for all its cells. It
+  // points into the store: any change to the store ends it.
+  class TRowReader {
+  public:
+    StringView Text(Integer ACol) const { return ACol < 0 ? StringView() : RowText(FRow, ACol); }
+    TObject* Object(Integer ACol) const;
+    // Whether any cell of the row holds an object.
+    bool HasObjects() const;
+
+  private:
+    friend class TCellStore;
+    explicit TRowReader(const TRow* Row) : FRow(Row) {}
+    const TRow* FRow;
+  };
+  TRowReader ReadRow(Integer ARow) const { return TRowReader(FindRow(ARow)); }
 
 private:
   // A row: its low columns dense, any far column in a sorted list, its objects in a sorted list.
@@ -359,10 +379,20 @@ inline void TCellStore::TColumnCursor::ReadAhead(Integer ARow) const {
     const TPage* page = FStore->FindPage(Row >> PageBits);
     return page ? page->At(Row & (PageRows - 1)) : nullptr;
   };
-  if (const TRow* row = slot(ARow + RowsAhead)) Prefetch(row);
+  // The row's objects lie past its first cache line, where the row's cells begin.
+  if (const TRow* row = slot(ARow + RowsAhead)) {
+    Prefetch(row);
+    Prefetch(&row->Objects);
+  }
   if (const TRow* row = slot(ARow + CellsAhead); row && FCol < static_cast<Integer>(row->Dense.size()))
     Prefetch(&row->Dense[static_cast<std::size_t>(FCol)]);
 }
+
+inline TObject* TCellStore::TRowReader::Object(Integer ACol) const {
+  return FRow && ACol >= 0 ? FRow->FindObject(ACol) : nullptr;
+}
+
+inline bool TCellStore::TRowReader::HasObjects() const { return FRow && !FRow->Objects.empty(); }
 
 // The sizes of the columns or the rows of a grid, with their offsets.
 class TGridAxis {
@@ -777,6 +807,8 @@ public:
   StringView CellView(Integer ACol, Integer ARow) const { return FStore.Text(ACol, ARow); }
   // Reads column ACol's texts row by row (see TCellStore::TColumnCursor: Reset after any change).
   grids::TCellStore::TColumnCursor ColumnCursor(Integer ACol) const { return {FStore, ACol}; }
+  // Reads row ARow's texts and objects, the row looked up once (see TCellStore::TRowReader).
+  grids::TCellStore::TRowReader StoredRow(Integer ARow) const { return FStore.ReadRow(ARow); }
   void SetCells(Integer ACol, Integer ARow, const String& Value);
   TObject* GetObjects(Integer ACol, Integer ARow) const { return FStore.Object(ACol, ARow); }
   // The cells holding an object, within the counts or not (TCellStore::ObjectCells).
