@@ -50,29 +50,32 @@ bool TextMatches(StringView Text, StringView Search, TFindParams P, bool Upper) 
   return (Upper ? UpperCasePos(Text, Search) : Text.find(Search)) != StringView::npos;
 }
 
-// ASCII upper case of a unit below 0x80.
-
 // Whether the upper-cased Text holds UpperPattern (not empty, upper-cased ASCII without '<') when
 // Text is plain ASCII; none when the text holds a unit past ASCII (its upper case may be ASCII) or,
 // with Markup, a '<' (the text may be markup): the general test answers those.
 std::optional<bool> AsciiUpperContains(StringView Text, StringView UpperPattern, bool Markup) {
   const std::size_t n = Text.size(), m = UpperPattern.size();
   const Char first = UpperPattern[0];
-  // One pass: every unit goes into the test for units past ASCII and for '<'; a unit that starts
-  // the pattern, before the first match, has the rest of the pattern compared after it.
-  Char units = 0;
-  bool tag = false, found = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Char c = Text[i];
+  // The pattern's first unit in either case: a unit whose ASCII upper case it is.
+  const Char firstLower = first >= u'A' && first <= u'Z' ? static_cast<Char>(first + (u'a' - u'A')) : first;
+  // One pass without a branch, which the compiler does many units at a time: units past ASCII, a
+  // '<', and whether the pattern's first unit stands anywhere.
+  // (Whole numbers and bitwise operators: the compiler does not vectorize the same with bools.)
+  unsigned units = 0, tag = 0, starts = 0;
+  for (const Char c : Text) {
     units |= c;
     tag |= c == u'<';
-    if (AsciiUpper(c) != first || found || m > n - i) continue;
-    std::size_t k = 1;
-    while (k < m && AsciiUpper(Text[i + k]) == UpperPattern[k]) ++k;
-    found = k == m;
+    starts |= unsigned{c == first} | unsigned{c == firstLower};
   }
   if (units >= 0x80 || (Markup && tag)) return std::nullopt;
-  return found;
+  if (!starts || m > n) return false;
+  for (std::size_t i = 0; i + m <= n; ++i) {
+    if (AsciiUpper(Text[i]) != first) continue;
+    std::size_t k = 1;
+    while (k < m && AsciiUpper(Text[i + k]) == UpperPattern[k]) ++k;
+    if (k == m) return true;
+  }
+  return false;
 }
 
 // StringReplace(Text, Pattern, With, [rfReplaceAll, rfIgnoreCase]) into Out, UpperPattern the
