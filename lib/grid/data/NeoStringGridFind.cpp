@@ -216,12 +216,12 @@ struct TNeoStringGrid::TState::TFindArea {
 
   // A walk down the columns that goes to the end of the area has its cells tested first in one
   // pass along the rows, which reads each row of the store once rather than once for every column
-  // (Marks); the walk then goes down the columns as before, in the same order, with the same
-  // notifications, taking the marked cells. Only where no change the walk makes can change what a
-  // later cell shows: cells whose stored text is what they show, each marked as found or not; a
-  // cell with a properties object (a merge shows its base cell's text) is marked to be tested when
-  // the walk reaches it. With the display-text event a cell may show another cell's text, so a
-  // walk that changes cells tests each cell as it reaches it.
+  // (Marks); the walk then goes down the columns as before, in the same order, taking the marked
+  // cells (see WalkMarkedColumns). Only where no change the walk makes can change what a later
+  // cell shows: cells whose stored text is what they show, each marked as found or not; a cell
+  // with a properties object (a merge shows its base cell's text) is marked to be tested when the
+  // walk reaches it. With the display-text event a cell may show another cell's text, so a walk
+  // that changes cells tests each cell as it reaches it.
   struct TMarks {
     Integer FirstCol = 0, FirstRow = 0, Rows = 0;
     std::vector<std::uint64_t> Found, Live;   // a bit per cell, column after column
