@@ -248,6 +248,10 @@ public:
     // other), so that a pass over many rows does not wait on each of them in turn. Changes nothing
     // and reads nothing out of range.
     void ReadAhead(Integer ARow) const;
+    // The same for a reader that skips rows: row ARow's cell is read soon. The hint goes in three
+    // steps, each given as the reading nears the row: Near 2 loads the row, 1 (the row loaded by
+    // then) its cell, 0 (the cell loaded) a text held apart from the cell.
+    void ReadAheadCell(Integer ARow, Integer Near) const;
     void Reset() {
       FPageIndex = NoPage;
       FPage = nullptr;
@@ -276,6 +280,9 @@ public:
     void Seek(Integer ARow);
     // The text of column ACol of the row sought last.
     StringView Text(Integer ACol) const { return ACol >= 0 ? RowText(FRow, ACol) : StringView(); }
+    // The object of column ACol of the row sought last, and whether any of its cells holds one.
+    TObject* Object(Integer ACol) const { return FRow && ACol >= 0 ? FRow->FindObject(ACol) : nullptr; }
+    bool HasObjects() const { return FRow && !FRow->Objects.empty(); }
     // A hint that the rows from ARow on are sought next, in ascending order, and their columns
     // FirstCol .. LastCol read: those of a row a few further on start loading. Changes nothing.
     void ReadAhead(Integer ARow, Integer FirstCol, Integer LastCol) const;
@@ -390,7 +397,11 @@ inline void TCellStore::TColumnCursor::ReadAhead(Integer ARow) const {
     const TPage* page = FStore->FindPage(Row >> PageBits);
     return page ? page->At(Row & (PageRows - 1)) : nullptr;
   };
-  if (const TRow* row = slot(ARow + RowsAhead)) Prefetch(row);
+  // The row's objects lie past its first cache line, where the row's cells begin.
+  if (const TRow* row = slot(ARow + RowsAhead)) {
+    Prefetch(row);
+    Prefetch(&row->Objects);
+  }
   if (const TRow* row = slot(ARow + CellsAhead); row && FCol < static_cast<Integer>(row->Dense.size()))
     Prefetch(&row->Dense[static_cast<std::size_t>(FCol)]);
 }

@@ -51,6 +51,11 @@ void TCellText::Assign(StringView Text) {
     FLength = length;
     return;
   }
+  // A text of the same length takes the room of the one before (a replace, an undo).
+  if (length == FLength) {
+    std::memmove(FHeap, Text.data(), sizeof(Char) * length);
+    return;
+  }
   Char* heap = new Char[length];
   std::memcpy(heap, Text.data(), sizeof(Char) * length);
   Free();
@@ -137,6 +142,24 @@ void TCellStore::ReleaseIfEmpty(Integer ARow, TRow& Row) {
   --FFilledRows;
   if (--p.Used == 0) FPages[page].reset();
   DropTrailingPages();
+}
+
+void TCellStore::TColumnCursor::ReadAheadCell(Integer ARow, Integer Near) const {
+  if (FCol < 0 || ARow < 0) return;
+  const TPage* page = FStore->FindPage(ARow >> PageBits);
+  const TRow* row = page ? page->At(ARow & (PageRows - 1)) : nullptr;
+  if (!row) return;
+  if (Near >= 2) {
+    Prefetch(row);
+    Prefetch(&row->Objects);   // past the first cache line
+    return;
+  }
+  const TCellText* cell = row->Find(FCol);
+  if (!cell) return;
+  if (Near == 1)
+    Prefetch(cell);
+  else if (!cell->Empty())
+    Prefetch(cell->View().data());
 }
 
 TObject* TCellStore::Object(Integer ACol, Integer ARow) const {

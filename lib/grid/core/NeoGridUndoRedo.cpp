@@ -199,12 +199,23 @@ void TNeoGridUndoRedo::MoveTo(Integer ACol, Integer ARow) {
 // The changes of a sequence written back one after the other (Undo walks down, Redo up); the
 // current cell then moves once, to the cell changed last, where moving with every change would
 // end. Meanwhile the grid paints nothing (unless it is held so already): it is invalidated whole
-// at the end, so no cell needs to be invalidated on its own.
+// at the end, so no cell needs to be invalidated on its own. The cells of a long sequence lie all
+// over the grid's store: those of the changes a few further on load while one is written back,
+// in three steps (the row, its cell, the cell's text).
 void TNeoGridUndoRedo::ApplySequence(bool Undoing) {
   String held;
   bool moved = false;
   Integer lastCol = 0, lastRow = 0;
-  const auto write = [&](const TNeoGridUndoRedoEvent& Event, const TEntry& Item, StringView Text) {
+  const Integer step = Undoing ? -1 : 1;
+  const auto readAhead = [&](Integer Index, Integer Near) {
+    if (Index < 0 || Index >= Count()) return;
+    const TEntry e = Entry(Index);
+    if (e.Col >= 0) FGrid->ColumnCursor(e.Col).ReadAheadCell(e.Row, Near);
+  };
+  const auto write = [&](const TNeoGridUndoRedoEvent& Event, const TEntry& Item, StringView Text, Integer Index) {
+    readAhead(Index + 16 * step, 2);
+    readAhead(Index + 8 * step, 1);
+    readAhead(Index + 4 * step, 0);
     WriteBack(Event, Item, Text, false, held);
     moved = true;
     lastCol = Item.Col;
@@ -221,7 +232,7 @@ void TNeoGridUndoRedo::ApplySequence(bool Undoing) {
         const TEntry item = Entry(FLevel - 1);
         if (item.SequenceStart) break;
         // A marker of another sequence inside (its start dropped) changes no cell.
-        if (item.Col >= 0) write(OnUndo, item, item.OrigValue);
+        if (item.Col >= 0) write(OnUndo, item, item.OrigValue, FLevel - 1);
         --FLevel;
       }
       // Steps over the start marker; without one the walk ended at the first item.
@@ -229,9 +240,10 @@ void TNeoGridUndoRedo::ApplySequence(bool Undoing) {
     } else {
       // To just after the stop marker, or to the end of an unclosed sequence.
       while (FLevel < Count()) {
-        const TEntry change = Entry(FLevel++);
+        const Integer index = FLevel++;
+        const TEntry change = Entry(index);
         if (change.SequenceStop) break;
-        if (change.Col >= 0) write(OnRedo, change, change.Value);
+        if (change.Col >= 0) write(OnRedo, change, change.Value, index);
       }
     }
   }

@@ -1297,6 +1297,7 @@ struct TNeoStringGrid::TState {
   TFindArea FindAreaOf(TFindParams FindParams);
   bool WalkRows(TFindArea& A, bool Wide, TPoint& Found, Integer* Count);
   bool WalkColumns(TFindArea& A, bool Wide, TPoint& Found, Integer* Count);
+  bool WalkMarkedColumns(TFindArea& A, TPoint& Found, Integer* Count);
   // Makes a found cell current (expanding the contracted node that holds a hidden hit).
   void GotoFoundCell(TPoint Hit, TFindParams FindParams);
   // The cell selected with DisjunctCellSelect and the grid scrolled on when the current row lies

@@ -1,9 +1,12 @@
 // TNeoStringGrid: finding cells by their text, replacing in them, and the row search with one
 // condition per column.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <typeinfo>
+#include <vector>
 
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
@@ -47,29 +50,32 @@ bool TextMatches(StringView Text, StringView Search, TFindParams P, bool Upper) 
   return (Upper ? UpperCasePos(Text, Search) : Text.find(Search)) != StringView::npos;
 }
 
-// ASCII upper case of a unit below 0x80.
-
 // Whether the upper-cased Text holds UpperPattern (not empty, upper-cased ASCII without '<') when
 // Text is plain ASCII; none when the text holds a unit past ASCII (its upper case may be ASCII) or,
 // with Markup, a '<' (the text may be markup): the general test answers those.
 std::optional<bool> AsciiUpperContains(StringView Text, StringView UpperPattern, bool Markup) {
   const std::size_t n = Text.size(), m = UpperPattern.size();
   const Char first = UpperPattern[0];
-  // One pass: every unit goes into the test for units past ASCII and for '<'; a unit that starts
-  // the pattern, before the first match, has the rest of the pattern compared after it.
-  Char units = 0;
-  bool tag = false, found = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Char c = Text[i];
+  // The pattern's first unit in either case: a unit whose ASCII upper case it is.
+  const Char firstLower = first >= u'A' && first <= u'Z' ? static_cast<Char>(first + (u'a' - u'A')) : first;
+  // One pass without a branch, which the compiler does many units at a time: units past ASCII, a
+  // '<', and whether the pattern's first unit stands anywhere.
+  // (Whole numbers and bitwise operators: the compiler does not vectorize the same with bools.)
+  unsigned units = 0, tag = 0, starts = 0;
+  for (const Char c : Text) {
     units |= c;
     tag |= c == u'<';
-    if (AsciiUpper(c) != first || found || m > n - i) continue;
-    std::size_t k = 1;
-    while (k < m && AsciiUpper(Text[i + k]) == UpperPattern[k]) ++k;
-    found = k == m;
+    starts |= unsigned{c == first} | unsigned{c == firstLower};
   }
   if (units >= 0x80 || (Markup && tag)) return std::nullopt;
-  return found;
+  if (!starts || m > n) return false;
+  for (std::size_t i = 0; i + m <= n; ++i) {
+    if (AsciiUpper(Text[i]) != first) continue;
+    std::size_t k = 1;
+    while (k < m && AsciiUpper(Text[i + k]) == UpperPattern[k]) ++k;
+    if (k == m) return true;
+  }
+  return false;
 }
 
 // StringReplace(Text, Pattern, With, [rfReplaceAll, rfIgnoreCase]) into Out, UpperPattern the
@@ -161,19 +167,33 @@ struct TNeoStringGrid::TState::TFindArea {
       Held = RealRows ? G.GetWideCellsEx(col, ARow) : G.GetWideCells(col, ARow);
       return EmptyCells ? Held.empty() : TextMatches(Held, *Search, Params, Upper);
     }
-    StringView text;
-    if (Stored && !(G.FHasCellProps && G.HasCellProperties(col, ARow))) {
-      text = G.CellView(col, ARow);
-      // As GetCellEx reads it: the event rewrites the texts of the rows within the normal count.
-      if (G.OnGetDisplText && ARow < G.FNormalRowCount) {
-        Held.assign(text);
-        G.OnGetDisplText(&G, col, ARow, Held);
-        text = Held;
-      }
-    } else {
-      Held = RealRows ? G.GetCellsEx(col, ARow) : G.GetFormattedCell(col, ARow);
-      text = Held;
-    }
+    if (Stored && !HasProperties(G, col, ARow)) return TextTest(StoredText(G, col, ARow));
+    Held = RealRows ? G.GetCellsEx(col, ARow) : G.GetFormattedCell(col, ARow);
+    return TextTest(Held);
+  }
+
+  // With Stored: whether the cell (real column) has a properties object, which may map its text to
+  // another cell's; its text is then read as the grid shows it.
+  static bool HasProperties(TNeoStringGrid& G, Integer RealCol, Integer ARow) {
+    return G.FHasCellProps && G.HasCellProperties(RealCol, ARow);
+  }
+
+  // With Stored, the text of a cell without properties: its stored text, as GetCellEx reads it (the
+  // event rewrites the texts of the rows within the normal count).
+  StringView StoredText(TNeoStringGrid& G, Integer RealCol, Integer ARow) {
+    return StoredText(G, G.CellView(RealCol, ARow), RealCol, ARow);
+  }
+  StringView StoredText(TNeoStringGrid& G, StringView Stored, Integer RealCol, Integer ARow) {
+    const StringView text = Stored;
+    if (!G.OnGetDisplText || ARow >= G.FNormalRowCount) return text;
+    Held.assign(text);
+    G.OnGetDisplText(&G, RealCol, ARow, Held);
+    return Held;
+  }
+
+  // The test of a cell's text as the search reads it (not wide).
+  bool TextTest(StringView Text) {
+    StringView text = Text;
     if (AsciiContains)
       if (const std::optional<bool> quick = AsciiUpperContains(text, *Search, Markup)) return *quick;
     bool upper = Upper;
@@ -192,6 +212,93 @@ struct TNeoStringGrid::TState::TFindArea {
     if (EmptyCells) return text.empty();
     if (Regular) return EvalFilterExpression(*Search, upper ? AnsiUpperCase(text) : String(text), !Upper);
     return TextMatches(text, *Search, Params, upper);
+  }
+
+  // A walk down the columns that goes to the end of the area has its cells tested first in one
+  // pass along the rows, which reads each row of the store once rather than once for every column
+  // (Marks); the walk then goes down the columns as before, in the same order, taking the marked
+  // cells (see WalkMarkedColumns). Only where no change the walk makes can change what a later
+  // cell shows: cells whose stored text is what they show, each marked as found or not; a cell
+  // with a properties object (a merge shows its base cell's text) is marked to be tested when the
+  // walk reaches it. With the display-text event a cell may show another cell's text, so a walk
+  // that changes cells tests each cell as it reaches it.
+  struct TMarks {
+    Integer FirstCol = 0, FirstRow = 0, Rows = 0;
+    std::vector<std::uint64_t> Found, Live;   // a bit per cell, column after column
+    std::size_t Bit(Integer ACol, Integer ARow) const {
+      return static_cast<std::size_t>(ACol - FirstCol) * static_cast<std::size_t>(Rows) +
+             static_cast<std::size_t>(ARow - FirstRow);
+    }
+    static bool Test(const std::vector<std::uint64_t>& Bits, std::size_t I) { return (Bits[I >> 6] >> (I & 63)) & 1; }
+    static void Set(std::vector<std::uint64_t>& Bits, std::size_t I) { Bits[I >> 6] |= std::uint64_t{1} << (I & 63); }
+    bool Marked(Integer ACol, Integer ARow) const {
+      const std::size_t bit = Bit(ACol, ARow);
+      return Test(Found, bit) || Test(Live, bit);
+    }
+    // The marked rows of column ACol in the walk's order, from row From to the area's end.
+    void RowsOf(Integer ACol, Integer From, bool Backward, std::vector<Integer>& Rows) const {
+      Rows.clear();
+      const Integer last = FirstRow + this->Rows - 1;
+      if (Backward) {
+        for (Integer r = std::min(From, last); r >= FirstRow; --r)
+          if (Marked(ACol, r)) Rows.push_back(r);
+        return;
+      }
+      if (From > last) return;
+      // Forward a word of marks at a time, skipping the empty ones.
+      const std::size_t first = Bit(ACol, std::max(From, FirstRow)), end = Bit(ACol, last) + 1;
+      for (std::size_t w = first >> 6; w <= (end - 1) >> 6; ++w) {
+        std::uint64_t bits = Found[w] | Live[w];
+        if (w == first >> 6) bits &= ~std::uint64_t{0} << (first & 63);
+        if (w == (end - 1) >> 6 && (end & 63) != 0) bits &= ~(~std::uint64_t{0} << (end & 63));
+        for (; bits != 0; bits &= bits - 1) {
+          const std::size_t bit = (w << 6) + static_cast<std::size_t>(std::countr_zero(bits));
+          Rows.push_back(FirstRow + static_cast<Integer>(bit - Bit(ACol, FirstRow)));
+        }
+      }
+    }
+  };
+  std::optional<TMarks> Marks;
+
+  // Marks the area's cells (see TMarks) when the walk goes down the columns to the end of the area
+  // (Changes: it changes the cells it finds) and the grid's texts allow it.
+  void MarkCells(TNeoStringGrid& G, bool Changes) {
+    if (Params.Contains(fnDirectionLeftRight) || !Stored || (Changes && G.OnGetDisplText)) return;
+    if (FirstCol > LastCol || FirstRow > LastRow) return;
+    TMarks& m = Marks.emplace();
+    m.FirstCol = FirstCol;
+    m.FirstRow = FirstRow;
+    m.Rows = LastRow - FirstRow + 1;
+    const std::size_t cells = static_cast<std::size_t>(LastCol - FirstCol + 1) * static_cast<std::size_t>(m.Rows);
+    m.Found.assign((cells + 63) / 64, 0);
+    m.Live.assign((cells + 63) / 64, 0);
+    std::vector<Integer> realCols;
+    for (Integer c = FirstCol; c <= LastCol; ++c) realCols.push_back(HiddenCols ? c : G.DisplToRealCol(c));
+    // Each row looked up once for all its cells; the rows a few further on load while one is
+    // tested.
+    const grids::TCellStore::TColumnCursor ahead = G.ColumnCursor(realCols.front());
+    grids::TCellStore::TRowCursor row = G.RowCursor();
+    for (Integer r = FirstRow; r <= LastRow; ++r) {
+      ahead.ReadAhead(r);
+      row.Seek(r);
+      // As HasProperties: a cell's object is its properties object.
+      const bool objects = G.FHasCellProps && row.HasObjects();
+      for (Integer c = FirstCol; c <= LastCol; ++c) {
+        const Integer real = realCols[static_cast<std::size_t>(c - FirstCol)];
+        if (objects && row.Object(real))
+          TMarks::Set(m.Live, m.Bit(c, r));
+        else if (TextTest(StoredText(G, row.Text(real), real, r)))
+          TMarks::Set(m.Found, m.Bit(c, r));
+      }
+    }
+  }
+
+  // Whether the walk stops at the cell: as marked, or tested now.
+  bool MarkedOrMatches(TNeoStringGrid& G, Integer ACol, Integer ARow) {
+    if (!Marks) return Matches(G, ACol, ARow);
+    const std::size_t bit = Marks->Bit(ACol, ARow);
+    if (TMarks::Test(Marks->Found, bit)) return true;
+    return TMarks::Test(Marks->Live, bit) && Matches(G, ACol, ARow);
   }
 };
 
@@ -268,6 +375,7 @@ bool TNeoStringGrid::TState::WalkRows(TFindArea& A, bool /*Wide: A's cell test k
 // down, the rows a few further on start loading while a cell is tested: each row of the store is
 // a block of memory of its own, which a walk down a column would otherwise wait for in turn.
 bool TNeoStringGrid::TState::WalkColumns(TFindArea& A, bool /*Wide: A's cell test knows*/, TPoint& Found, Integer* Count) {
+  if (A.Marks) return WalkMarkedColumns(A, Found, Count);
   const bool backward = A.Step < 0;
   for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
     const grids::TCellStore::TColumnCursor ahead = Grid->ColumnCursor(A.HiddenCols ? c : Grid->DisplToRealCol(c));
@@ -275,6 +383,35 @@ bool TNeoStringGrid::TState::WalkColumns(TFindArea& A, bool /*Wide: A's cell tes
       if (!backward) ahead.ReadAhead(r);
       Grid->ExportNotification(esExportFindRow, r);
       if (A.Matches(*Grid, c, r) && A.TakeMatch(c, r, Found, Count)) return true;
+    }
+    A.StartRow = backward ? A.LastRow : A.FirstRow;
+  }
+  return !(Found.x == -1 && Found.y == -1);
+}
+
+// The walk down the columns over cells marked in one pass along the rows (TMarks): the marked
+// cells in the walk's order, each found one handed on as the walk above would hand it. Marks are
+// made only for a grid of exactly this class, whose notification of each tested row does nothing,
+// so the cells in between are passed over. The marked cells a few further on load while one is
+// handled (the caller reads and writes the cells it finds), in three steps: the row, its cell,
+// the cell's text.
+bool TNeoStringGrid::TState::WalkMarkedColumns(TFindArea& A, TPoint& Found, Integer* Count) {
+  const bool backward = A.Step < 0;
+  constexpr std::size_t RowAhead = 16, CellAhead = 8, TextAhead = 4;
+  std::vector<Integer> marked;
+  for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
+    const grids::TCellStore::TColumnCursor ahead = Grid->ColumnCursor(A.HiddenCols ? c : Grid->DisplToRealCol(c));
+    const auto readAhead = [&](std::size_t K, Integer Near) {
+      if (K < marked.size()) ahead.ReadAheadCell(marked[K], Near);
+    };
+    A.Marks->RowsOf(c, A.StartRow, backward, marked);
+    for (std::size_t k = 0; k < RowAhead; ++k) readAhead(k, k < TextAhead ? 0 : k < CellAhead ? 1 : 2);
+    for (std::size_t k = 0; k < marked.size(); ++k) {
+      readAhead(k + RowAhead, 2);
+      readAhead(k + CellAhead, 1);
+      readAhead(k + TextAhead, 0);
+      const Integer r = marked[k];
+      if (A.MarkedOrMatches(*Grid, c, r) && A.TakeMatch(c, r, Found, Count)) return true;
     }
     A.StartRow = backward ? A.LastRow : A.FirstRow;
   }
@@ -334,6 +471,8 @@ bool TNeoStringGrid::TState::TFindArea::Begin(TNeoStringGrid& G, TPoint StartCel
 
 bool TNeoStringGrid::TState::TFindArea::Walk(TState& St, TPoint& Found, Integer* Count) {
   Found = TPoint{-1, -1};
+  // A walk that stops at the first cell found tests no more cells than it needs.
+  if (Count || EachMatch) MarkCells(*St.Grid, EachMatch != nullptr);
   return Params.Contains(fnDirectionLeftRight) ? St.WalkRows(*this, Wide, Found, Count)
                                                : St.WalkColumns(*this, Wide, Found, Count);
 }

@@ -10,10 +10,12 @@
 // so a TAB or line break inside quotes never ends a field or a row.
 // Rich text travels as 8-bit RTF, as other programs exchange it; 16-bit RTF is still read.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -87,57 +89,89 @@ void PutBytes(UINT Format, const void* Bytes, std::size_t Count) { PutBlock(Form
 void PutUnicodeText(const String& Text) { PutBytes(CF_UNICODETEXT, Text.c_str(), (Text.size() + 1) * sizeof(Char)); }
 
 // ---------------------------------------------------------------------------------------------
-// A text written in blocks
+// A text written straight into its clipboard block
 
-// A text gathered in blocks reserved once each, so that a text of hundreds of megabytes (every row
-// of a million picked) is written once and then copied once to where it goes, its size known,
-// instead of moving each time one string outgrows its room.
-class TTextBlocks {
+// A text written into a moveable global block that grows as it fills (the system moves a large
+// block's pages rather than copying them), so that the text of a million rows is written once and
+// handed to the clipboard as it stands. When memory cannot be had the text is dropped: Release then
+// gives no block, as a copy that cannot allocate its format puts none.
+class TGlobalText {
 public:
-  void Append(const Char* P, std::size_t N) {
-    if (FBlocks.empty() || FBlocks.back().capacity() - FBlocks.back().size() < N) {
-      FBlocks.emplace_back();
-      FBlocks.back().reserve(std::max(BlockChars, N));
-    }
-    FBlocks.back().append(P, N);
-    FSize += N;
+  TGlobalText() = default;
+  TGlobalText(const TGlobalText&) = delete;
+  TGlobalText& operator=(const TGlobalText&) = delete;
+  ~TGlobalText() { Drop(); }
+
+  void Append(StringView S) {
+    if (S.size() > FRoom - FSize && !Grow(S.size())) return;
+    std::copy(S.begin(), S.end(), FText + FSize);
+    FSize += S.size();
   }
-  void Append(const String& S) { Append(S.data(), S.size()); }
-  void Append(Char C) { Append(&C, 1); }
+  void Append(Char C) { Append(StringView(&C, 1)); }
 
-  std::size_t Size() const { return FSize; }
-
-  // The text copied to Out, which has room for Size() characters; each block is freed once copied.
-  void MoveTo(Char* Out) {
-    for (String& block : FBlocks) {
-      Out = std::copy(block.begin(), block.end(), Out);
-      String().swap(block);
-    }
-    FBlocks.clear();
-    FSize = 0;
-  }
-
-  String Take() {
-    String text(FSize, Char(0));
-    MoveTo(text.data());
-    return text;
+  // The block holding the text and a NUL, no longer than that; the caller owns it. nullptr when
+  // memory failed on the way.
+  HGLOBAL Release() {
+    if (FFailed || (!FBlock && !Grow(1))) return nullptr;
+    FText[FSize] = 0;
+    GlobalUnlock(FBlock);
+    HGLOBAL block = std::exchange(FBlock, nullptr);
+    FText = nullptr;
+    if (HGLOBAL fitted = GlobalReAlloc(block, (FSize + 1) * sizeof(Char), GMEM_MOVEABLE)) block = fitted;
+    return block;
   }
 
 private:
-  static constexpr std::size_t BlockChars = std::size_t{1} << 16;
-  std::vector<String> FBlocks;
-  std::size_t FSize = 0;
+  static constexpr std::size_t FirstChars = std::size_t{1} << 15;
+
+  // Room for Chars more characters and the NUL, the block at least doubled; false, the text
+  // dropped, when memory cannot be had.
+  bool Grow(std::size_t Chars) {
+    if (FFailed) return false;
+    const std::size_t room = std::max({FirstChars, 2 * FRoom, FSize + Chars}) + 1;
+    HGLOBAL block = nullptr;
+    if (FBlock) {
+      GlobalUnlock(FBlock);
+      block = GlobalReAlloc(FBlock, room * sizeof(Char), GMEM_MOVEABLE);
+      if (!block) GlobalLock(FBlock);   // the old block stays, to be freed
+    } else {
+      block = GlobalAlloc(GMEM_MOVEABLE, room * sizeof(Char));
+    }
+    void* text = block ? GlobalLock(block) : nullptr;
+    if (!text) {
+      if (block && block != FBlock) GlobalFree(block);
+      Drop();
+      FFailed = true;
+      return false;
+    }
+    FBlock = block;
+    FText = static_cast<Char*>(text);
+    FRoom = room - 1;   // the last character is the NUL's
+    return true;
+  }
+
+  void Drop() {
+    if (FBlock) {
+      GlobalUnlock(FBlock);
+      GlobalFree(FBlock);
+    }
+    FBlock = nullptr;
+    FText = nullptr;
+    FSize = FRoom = 0;
+  }
+
+  HGLOBAL FBlock = nullptr;
+  Char* FText = nullptr;
+  std::size_t FSize = 0, FRoom = 0;
+  bool FFailed = false;
 };
 
-// The text on the clipboard as Unicode text, NUL-terminated, copied straight from its blocks.
-void PutUnicodeText(TTextBlocks& Text) {
-  const std::size_t chars = Text.Size();
-  PutBlock(CF_UNICODETEXT, GlobalFilled((chars + 1) * sizeof(Char), [&](void* P) {
-    auto* out = static_cast<Char*>(P);
-    Text.MoveTo(out);
-    out[chars] = 0;
-  }));
-}
+// A String as the target of the same writing.
+struct TStringText {
+  String& Text;
+  void Append(StringView S) { Text.append(S); }
+  void Append(Char C) { Text.push_back(C); }
+};
 
 // The bytes of a clipboard block (an empty string for none).
 std::string BytesOf(HANDLE Block) {
@@ -210,24 +244,39 @@ String ReplaceLineBreaks(const String& S, const String& Break) {
   return out;
 }
 
-// The text in double quotes, each quote inside doubled.
-String Quote(const String& S) {
-  String out = u"\"";
-  for (Char c : S) {
-    if (c == u'"') out += u'"';
-    out += c;
-  }
-  return out + u"\"";
-}
-
 // A cell text that the spreadsheet convention carries quoted: one holding a TAB, a line break or a
 // double quote, which a reader would otherwise split or unquote.
-bool NeedsClipboardQuotes(const String& S) { return S.find_first_of(u"\t\r\n\"") != String::npos; }
+bool NeedsClipboardQuotes(StringView S) {
+  // One test of every character, without a branch: the four lie at or below the quote.
+  constexpr std::uint64_t Quoted = (std::uint64_t{1} << u'\t') | (std::uint64_t{1} << u'\r') |
+                                   (std::uint64_t{1} << u'\n') | (std::uint64_t{1} << u'"');
+  bool needs = false;
+  for (const Char c : S) needs |= c <= u'"' && ((Quoted >> c) & 1) != 0;
+  return needs;
+}
 
-// A cell text as the clipboard carries it in quotes: its line breaks as one LF (or as character 11
-// in the spreadsheet convention).
-String QuotedField(const String& S, bool Excel) {
-  return Quote(ReplaceLineBreaks(S, Excel ? String(1, ExcelLineBreak) : String(u"\n")));
+// A cell text appended as the clipboard carries it in quotes: each quote inside doubled, each line
+// break (CR LF, a lone CR or a lone LF) as one LF (or as character 11 in the spreadsheet
+// convention). The runs between such characters go in whole.
+template <class TText>
+void AppendQuotedField(TText& Out, StringView S, bool Excel) {
+  const Char lineBreak = Excel ? ExcelLineBreak : u'\n';
+  Out.Append(u'"');
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    const Char c = S[i];
+    if (c != u'"' && c != u'\r' && c != u'\n') continue;
+    Out.Append(S.substr(run, i - run));
+    if (c == u'"') {
+      Out.Append(StringView(u"\"\"", 2));
+    } else {
+      if (c == u'\r' && i + 1 < S.size() && S[i + 1] == u'\n') ++i;
+      Out.Append(lineBreak);
+    }
+    run = i + 1;
+  }
+  Out.Append(S.substr(run));
+  Out.Append(u'"');
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -369,43 +418,84 @@ struct TNeoStringGrid::TState::TClipboardWork {
     return G.GetColSelect(ACol);
   }
 
-  String CellText(Integer ACol, Integer ARow) const {
-    const Integer rc = G.DisplToRealCol(ACol);
-    String text = G.SaveCell(rc, ARow);
-    if (text.starts_with(u"|\\")) text = DecodePairEncodedText(text);
-    if (!Nav().GetCopyHTMLTagsToClipboard() && text.find(u"</") != String::npos) text = G.GetStrippedCell(rc, ARow);
-    if (NeedsClipboardQuotes(text)) text = QuotedField(text, G.St().FExcelClipboardFormat && G.St().FMultilineCells);
-    return text;
-  }
-
-  TTextBlocks RectText(const TGridRect& R, bool SelectedRows, bool SelectedCols) const {
+  // The text of the rectangle written into Out: each copied cell's text as the clipboard carries it
+  // (see AppendCellText), a TAB after every cell but one in column Right, CR LF after every row
+  // when the rectangle has more than one.
+  template <class TText>
+  void WriteRectText(TText& Out, const TGridRect& R, bool SelectedRows, bool SelectedCols) const {
     const bool notify = R.Bottom > R.Top;
     if (notify) G.ExportNotification(esExportStart, -1);
     const bool whole = R.Top <= G.GetFixedRows() && R.Bottom >= G.GetRowCount() - G.GetFixedFooters() - 1;
-    TTextBlocks text;
+    // The copied columns, each with its real column and whether a TAB follows its cell.
+    struct TCopiedCol {
+      Integer Real;
+      bool Tab;
+    };
+    std::vector<TCopiedCol> cols;
+    for (Integer c = R.Left; c <= R.Right; ++c)
+      if (ColCopied(c, SelectedCols)) cols.push_back(TCopiedCol{G.DisplToRealCol(c), c != R.Right});
+    TCellTexts texts(*this);
+    // The rows are read one after the other: those a few further on load while one is written.
+    const grids::TCellStore::TColumnCursor ahead = G.ColumnCursor(cols.empty() ? -1 : cols.front().Real);
     for (Integer r = R.Top; r <= R.Bottom; ++r) {
       if (!RowCopied(r, SelectedRows)) continue;
+      ahead.ReadAhead(r);
       if (notify) G.ExportNotification(whole ? esExportNewRow : esExportSelRow, r);
-      for (Integer c = R.Left; c <= R.Right; ++c) {
-        if (!ColCopied(c, SelectedCols)) continue;
-        text.Append(CellText(c, r));
-        if (c != R.Right) text.Append(u'\t');
+      for (const TCopiedCol& c : cols) {
+        texts.Append(Out, c.Real, r);
+        if (c.Tab) Out.Append(u'\t');
       }
-      if (notify) text.Append(CRLF);
+      if (notify) Out.Append(StringView(CRLF));
     }
     if (notify) G.ExportNotification(esExportDone, -1);
-    return text;
   }
+
+  // The cells' texts as the clipboard carries them, read for one copy: SaveCell's text (a view into
+  // the cell store where that is what SaveCell gives, see TSavedTexts), a pair-encoded text decoded,
+  // with CopyHTMLTagsToClipboard off a text holding "</" as the cell's stripped text, and a text
+  // holding a TAB, a line break or a quote in quotes.
+  class TCellTexts {
+  public:
+    explicit TCellTexts(const TClipboardWork& W)
+        : FGrid(W.G),
+          FSaved(W.G),
+          FStripTags(!W.Nav().GetCopyHTMLTagsToClipboard()),
+          FExcel(W.G.St().FExcelClipboardFormat && W.G.St().FMultilineCells) {}
+
+    template <class TText>
+    void Append(TText& Out, Integer RealCol, Integer ARow) {
+      StringView text = FSaved.Text(RealCol, ARow);
+      if (text.starts_with(u"|\\")) {
+        FHeld = DecodePairEncodedText(text);
+        text = FHeld;
+      }
+      if (FStripTags && text.find(u"</") != StringView::npos) {
+        FHeld = FGrid.GetStrippedCell(RealCol, ARow);
+        text = FHeld;
+      }
+      if (NeedsClipboardQuotes(text))
+        AppendQuotedField(Out, text, FExcel);
+      else
+        Out.Append(text);
+    }
+
+  private:
+    TNeoStringGrid& FGrid;
+    TSavedTexts FSaved;
+    const bool FStripTags, FExcel;
+    String FHeld;   // a text that is not a view
+  };
 
   // ----- copy and cut
 
   void CopyRect(const TGridRect& R, bool SelectedRows, bool SelectedCols) {
-    TTextBlocks text = RectText(R, SelectedRows, SelectedCols);
+    TGlobalText text;
+    WriteRectText(text, R, SelectedRows, SelectedCols);
     G.St().FClipTopLeft = TPoint{R.Left, R.Top};
     TClipboardScope clipboard(G.GetHandle());
     if (!clipboard.IsOpen()) return;
     EmptyClipboard();
-    PutUnicodeText(text);
+    PutBlock(CF_UNICODETEXT, text.Release());
     if (Nav().GetAllowRTFClipboard()) {
       const String rich = G.GetCellEx(G.DisplToRealCol(R.Left), R.Top);
       if (rich.find(u"{\\") != String::npos) {
@@ -674,7 +764,10 @@ struct TNeoStringGrid::TState::TClipboardWork {
 // Copy and cut
 
 String TNeoStringGrid::GetSelectionAsText() {
-  return TState::TClipboardWork{*this}.RectText(GetSelection(), false, false).Take();
+  String text;
+  TStringText out{text};
+  TState::TClipboardWork{*this}.WriteRectText(out, GetSelection(), false, false);
+  return text;
 }
 
 void TNeoStringGrid::CopyToClipBoard() {

@@ -797,4 +797,129 @@ TEST_F(FindOnCopies, TheIncrementalSearchComparesTheUpperCasedStart) {
   for (const auto& c : cases) EXPECT_EQ(G->Search(c.Search), c.Row) << UTF8Encode(c.Search);
 }
 
+// ---------------------------------------------------------------------------------------------
+// A grid of exactly the grid's class tests the cells of a walk that goes to the end in one pass
+// along the rows before the walk down the columns takes them; a descendant tests each cell as the
+// walk reaches it. Both must give the same cells, counts and undo steps.
+
+// A descendant that changes nothing: its searches test each cell as the walk reaches it.
+class TCellByCellGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+};
+
+// Every stored text, hidden columns too (real columns, row by row).
+std::vector<String> StoredCells(TNeoStringGrid* Grid) {
+  std::vector<String> cells;
+  for (Integer r = 0; r < Grid->GetRowCount(); ++r)
+    for (Integer c = 0; c < Grid->GetAllColCount(); ++c) cells.push_back(String(Grid->CellView(c, r)));
+  return cells;
+}
+
+struct TUndoStep {
+  Integer Col, Row;
+  String Orig, Value;
+  bool Start, Stop;
+  bool operator==(const TUndoStep&) const = default;
+};
+
+std::vector<TUndoStep> UndoSteps(TNeoGridUndoRedo& Undo) {
+  std::vector<TUndoStep> steps;
+  TUndoRedoCollection* items = Undo.GetItems();
+  for (Integer i = 0; i < items->GetCount(); ++i) {
+    const TUndoRedoItem* it = items->Item(i);
+    steps.push_back({it->GetCol(), it->GetRow(), it->GetOrigValue(), it->GetValue(), it->GetSequenceStart(),
+                     it->GetSequenceStop()});
+  }
+  return steps;
+}
+
+class FindInOnePass : public TGridTest<> {
+protected:
+  // The same cells in both grids: Texts row after row over every real column; a colour (a
+  // properties object) in the listed cells; a merged block whose covered cells keep texts of their
+  // own; with Hide, column 4 hidden.
+  static void Fill(TNeoStringGrid* Grid, const std::vector<String>& Texts, const std::vector<TPoint>& Coloured, bool Hide) {
+    Grid->SetColCount(7);
+    Grid->SetRowCount(30);
+    Grid->MergeCells(2, 5, 2, 3);
+    std::size_t i = 0;
+    for (Integer r = 0; r < 30; ++r)
+      for (Integer c = 0; c < 7; ++c) Grid->SetCells(c, r, Texts[i++]);
+    for (const TPoint p : Coloured) Grid->GetCellProperties(p.x, p.y)->SetBrushColor(clYellow);
+    if (Hide) Grid->HideColumn(4);
+  }
+};
+
+// Random cells of a, A, b, umlauts, an emoji, line breaks and blanks, some empty; colours in some
+// rows only; a merged block whose covered cells hold the searched text themselves (the walk sees
+// there the base cell's text, which an earlier hit of the walk may have changed); a hidden column
+// in every other round; the walks forwards and backwards, by column and by row, with hidden
+// columns, case and whole texts.
+TEST_F(FindInOnePass, ReplaceAndFindAllGiveWhatTheCellByCellWalkGives) {
+  const String units[] = {u"a", u"A", u"b", u"\u00E4", u"\u00C4", u"\U0001F600", u"\r\n", u" "};
+  const String finds[][2] = {{u"a", u"b"}, {u"\u00E4", u"ae"}, {u"A\r\n", u"-"}, {u"\U0001F600", u"x"}, {u"b", u""}};
+  const TFindParams options[] = {{},           {fnBackward},    {fnMatchCase},    {fnIncludeHiddenColumns},
+                                 {fnMatchFull}, {fnDirectionLeftRight}, {fnIgnoreAccents}};
+  std::mt19937 random(5);
+  const auto pick = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(random); };
+  for (int round = 0; round < 42; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<String> texts;
+    for (int i = 0; i < 7 * 30; ++i) {
+      String text;
+      for (int n = pick(5) == 0 ? 0 : 1 + pick(5); n > 0; --n) text += units[pick(8)];
+      texts.push_back(text);
+    }
+    // The covered cells of the block hold the base cell's text.
+    for (const TPoint p : {TPoint{3, 5}, TPoint{2, 6}, TPoint{3, 7}}) texts[static_cast<std::size_t>(p.y * 7 + p.x)] = texts[5 * 7 + 2];
+    std::vector<TPoint> coloured;
+    for (Integer r = 1; r < 30; ++r)
+      if (pick(4) == 0) coloured.push_back(TPoint{1 + pick(6), r});
+    auto* exact = AddGrid<TNeoStringGrid>({});
+    auto* other = AddGrid<TCellByCellGrid>({});
+    Fill(exact, texts, coloured, round % 2 == 1);
+    Fill(other, texts, coloured, round % 2 == 1);
+    ShowGrid();
+    const auto& [find, with] = finds[round % 5];
+    const TFindParams p = options[round % 7];
+
+    TPoint firstExact{-7, -7}, firstOther{-7, -7};
+    Integer countExact = -1, countOther = -1;
+    exact->FindAll(find, p, firstExact, countExact);
+    other->FindAll(find, p, firstOther, countOther);
+    EXPECT_EQ(countExact, countOther);
+    EXPECT_EQ(firstExact.x, firstOther.x);
+    EXPECT_EQ(firstExact.y, firstOther.y);
+
+    TAttachedUndo undoExact(exact), undoOther(other);
+    ASSERT_EQ(exact->Replace(find, with, p), other->Replace(find, with, p));
+    ASSERT_EQ(StoredCells(exact), StoredCells(other));
+    EXPECT_EQ(exact->GetSearchCell().x, other->GetSearchCell().x);
+    EXPECT_EQ(exact->GetSearchCell().y, other->GetSearchCell().y);
+    // (Undoing a change of a covered cell writes its base cell, as SetCellEx does: the undone
+    // grids are compared with each other, not with the cells before.)
+    undoExact.Undo.Undo();
+    undoOther.Undo.Undo();
+    EXPECT_EQ(StoredCells(exact), StoredCells(other));
+    ASSERT_TRUE(UndoSteps(undoExact.Undo) == UndoSteps(undoOther.Undo));
+  }
+}
+
+// The fault one pass along the rows must not make: the covered cell of a merge shows its base
+// cell's text, which the walk has already replaced when it reaches the covered cell; the covered
+// cell's own text (found had it been tested before the walk) stays.
+TEST_F(FindInOnePass, ACoveredCellIsTestedWithTheTextItShowsWhenTheWalkReachesIt) {
+  auto* g = AddGrid<TNeoStringGrid>({});
+  g->SetColCount(3);
+  g->SetRowCount(4);
+  g->MergeCells(1, 1, 1, 2);
+  g->SetCells(1, 1, u"a");
+  g->SetCells(1, 2, u"a");
+  ShowGrid();
+  EXPECT_EQ(g->Replace(u"a", u"b", {}), 1);
+  EXPECT_EQ(g->CellView(1, 1), u"b");
+  EXPECT_EQ(g->CellView(1, 2), u"a");
+}
+
 }  // namespace find_test

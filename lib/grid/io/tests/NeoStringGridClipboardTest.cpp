@@ -3,6 +3,7 @@
 // series in two locales), copies between two grids, cut and its undo.
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,65 @@ TEST_F(NeoStringGridClipboard, SelectAllThenCopyPutsThePlainJoinOfTheCells) {
   g->GetMouseActions()->SetDisjunctRowSelect(false);
   g->SetSelection(GridRectOf(1, 1, g->GetColCount() - 1, g->GetRowCount() - 1));
   EXPECT_TRUE(g->GetSelectionAsText() == join);
+}
+
+// A grid of exactly the grid's class copies its stored texts as views into the cell store where
+// SaveCell would give them unchanged; a descendant copies SaveCell's text of every cell. Random
+// cells (umlauts, emoji, line breaks, tabs, quotes, markup, pair-encoded texts, empty cells),
+// colours in some rows only, a merged block, a hidden column in every other round, rows picked
+// apart, the markup switch and the spreadsheet convention in turn: both copies put the same text,
+// and the selection's text is the same as the descendant's.
+TEST_F(NeoStringGridClipboard, ACopyReadingStoredTextsInPlaceEqualsTheCopyOfEverySavedText) {
+  const String units[] = {u"a", u"\u00DC", u"\U0001F600", u"\r\n", u"\r", u"\n", u"\t", u"\"", u"<b>x</b>", u"{\\rtf1 r}", u" "};
+  std::mt19937 random(3);
+  const auto pick = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(random); };
+  for (int round = 0; round < 16; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    auto* exact = AddGrid<TNeoStringGrid>(TGridTestLayout{.ColCount = 6, .RowCount = 40});
+    auto* other = AddGrid<TPasteProbeGrid>(TGridTestLayout{.ColCount = 6, .RowCount = 40});
+    std::vector<Integer> picked;
+    for (Integer r = 1; r < 40; ++r)
+      if (pick(3) != 0) picked.push_back(r);
+    for (TNeoStringGrid* g : {static_cast<TNeoStringGrid*>(exact), static_cast<TNeoStringGrid*>(other)}) {
+      g->SetFixedCols(1);
+      g->SetFixedRows(1);
+      g->SetOptions(g->GetOptions() + goRangeSelect);
+      g->GetNavigation()->SetCopyHTMLTagsToClipboard(round % 4 < 2);
+      g->SetExcelClipboardFormat(round % 3 == 0);
+      g->SetMultilineCells(round % 3 == 0);
+    }
+    for (Integer r = 0; r < 40; ++r)
+      for (Integer c = 0; c < 6; ++c) {
+        String text;
+        for (int n = pick(6) == 0 ? 0 : 1 + pick(4); n > 0; --n) text += units[pick(11)];
+        if (pick(12) == 0) text = EncodePairEncodedText(u"wide \u00E9" + text);
+        exact->SetCells(c, r, text);
+        other->SetCells(c, r, text);
+      }
+    for (Integer r = 1; r < 40; ++r)
+      if (pick(4) == 0) {
+        const Integer c = 1 + pick(5);
+        exact->GetCellProperties(c, r)->SetBrushColor(clYellow);
+        other->GetCellProperties(c, r)->SetBrushColor(clYellow);
+      }
+    for (TNeoStringGrid* g : {static_cast<TNeoStringGrid*>(exact), static_cast<TNeoStringGrid*>(other)}) {
+      g->MergeCells(2, 4, 2, 2);
+      if (round % 2 == 1) g->HideColumn(3);
+      g->GetMouseActions()->SetDisjunctRowSelect(true);
+      for (const Integer r : picked) g->SetRowSelect(r, true);
+    }
+    ShowGrid();
+    exact->CopySelectionToClipboard();
+    const String copied = ClipText();
+    other->CopySelectionToClipboard();
+    EXPECT_FALSE(copied.empty());
+    EXPECT_TRUE(copied == ClipText());
+    for (TNeoStringGrid* g : {static_cast<TNeoStringGrid*>(exact), static_cast<TNeoStringGrid*>(other)}) {
+      g->GetMouseActions()->SetDisjunctRowSelect(false);
+      g->SetSelection(GridRectOf(1, 1, g->GetColCount() - 1, 39));
+    }
+    EXPECT_TRUE(exact->GetSelectionAsText() == other->GetSelectionAsText());
+  }
 }
 
 TEST_F(NeoStringGridClipboard, DisjunctColumnsCopyTheSelectedColumnsOnly) {
