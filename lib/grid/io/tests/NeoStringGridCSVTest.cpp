@@ -40,6 +40,13 @@ std::vector<String> RowCells(TNeoStringGrid* Grid, Integer ARow) {
   return cells;
 }
 
+// The cells of every row of Grid, top to bottom.
+std::vector<std::vector<String>> AllRowCells(TNeoStringGrid* Grid) {
+  std::vector<std::vector<String>> rows;
+  for (Integer r = 0; r < Grid->GetRowCount(); ++r) rows.push_back(RowCells(Grid, r));
+  return rows;
+}
+
 // The text of a file written with Unicode: UTF-8 after its byte-order mark.
 String Utf8Text(const std::string& Bytes) {
   EXPECT_EQ(Bytes.substr(0, 3), "\xEF\xBB\xBF");
@@ -255,9 +262,7 @@ TEST_F(GridCSV, ReaderRules) {
     TRecordingGrid* g = MakeFileGrid(1, 1);
     c.Setup(g);
     LoadText(g, c.Text, 0, c.IgnoreRows);
-    std::vector<std::vector<String>> rows;
-    for (Integer r = 0; r < g->GetRowCount(); ++r) rows.push_back(RowCells(g, r));
-    EXPECT_EQ(rows, c.Rows) << c.Name;
+    EXPECT_EQ(AllRowCells(g), c.Rows) << c.Name;
     delete g;
     G = nullptr;
   }
@@ -469,9 +474,7 @@ TEST_F(GridCSV, LineEndsAndEncodingsOfTheReader) {
     TRecordingGrid* g = MakeFileGrid(1, 1);
     Write("in.csv", c.Bytes);
     g->LoadFromCSV(Path("in.csv"), 0, c.IgnoreRows);
-    std::vector<std::vector<String>> rows;
-    for (Integer r = 0; r < g->GetRowCount(); ++r) rows.push_back(RowCells(g, r));
-    EXPECT_EQ(rows, c.Rows) << c.Name;
+    EXPECT_EQ(AllRowCells(g), c.Rows) << c.Name;
     delete g;
     G = nullptr;
   }
@@ -599,9 +602,7 @@ TEST_F(GridCSV, TrickyFilesReadAsTheirFields) {
     g->SetDelimiter(u',');
     Write("in.csv", c.Bytes);
     g->LoadFromCSV(Path("in.csv"));
-    std::vector<std::vector<String>> rows;
-    for (Integer r = 0; r < g->GetRowCount(); ++r) rows.push_back(RowCells(g, r));
-    EXPECT_EQ(rows, c.Rows) << c.Name;
+    EXPECT_EQ(AllRowCells(g), c.Rows) << c.Name;
     delete g;
     G = nullptr;
   }
