@@ -149,6 +149,42 @@ public:
   TPlainPage() { FBitmap.SetSize(Display.right, Display.bottom); }
   TCanvas* Canvas() { return FBitmap.GetCanvas(); }
 
+  // The canvas (in 0.1 mm) takes AFont at its height in 0.1 mm.
+  void SelectFont(TFont* AFont) {
+    TFont* font = Canvas()->GetFont();
+    font->Assign(AFont);
+    font->SetHeight(-static_cast<Integer>(AFont->GetSize() * 254 / 72));
+  }
+  // The height of "gh" in AFont on the canvas in 0.1 mm.
+  Integer GhHeight(TFont* AFont) {
+    SelectFont(AFont);
+    return Canvas()->TextHeight(u"gh");
+  }
+
+  // What the preview keeps of the page with the default print settings, on the canvas in 0.1 mm:
+  // the gap above and below each row (an eighth of "gh" in the print font), the footer's line
+  // kept free at the bottom and the page's (negative) height.
+  struct TFrame {
+    Integer Gap, Footer, PageHeight;
+    // Moves Y down by a row of Height; true, Y back at the top, when the row after it (one of
+    // Rows, R the row's index) starts a new page.
+    bool BreaksAfter(Integer& Y, Integer Height, Integer R, Integer Rows) const {
+      Y -= 2 * Gap + Height;
+      if (R + 1 >= Rows || Y - Height >= PageHeight + Footer) return false;
+      Y = 0;
+      return true;
+    }
+  };
+  TFrame Frame(TNeoStringGrid* Grid) {
+    TFrame frame;
+    frame.Gap = GhHeight(Grid->GetPrintSettings()->GetFont()) / 8;
+    frame.Footer = frame.Gap + GhHeight(Grid->GetPrintSettings()->GetFooterFont());
+    POINT corners[2] = {{Display.left, Display.top}, {Display.right, Display.bottom}};
+    DPtoLP(Canvas()->GetHandle(), corners, 2);
+    frame.PageHeight = corners[1].y - corners[0].y;
+    return frame;
+  }
+
 private:
   TBitmap FBitmap;
 };
@@ -167,35 +203,21 @@ void BM_PlainPageBreaks(benchmark::State& State) {
   std::vector<String> first;
   for (auto _ : State) {
     SetMapMode(dc, MM_LOMETRIC);
-    auto heightOf = [&](TFont* AFont) {
-      canvas->GetFont()->Assign(AFont);
-      canvas->GetFont()->SetHeight(-static_cast<Integer>(AFont->GetSize() * 254 / 72));
-      return canvas->TextHeight(u"gh");
-    };
-    const Integer gap = heightOf(g->GetPrintSettings()->GetFont()) / 8;
-    const Integer footer = gap + heightOf(g->GetPrintSettings()->GetFooterFont());
-    const Integer gh = heightOf(g->GetFont());
-    const Integer height = gh + gh / 8, advance = 2 * gap + height;
-    POINT corners[2] = {{Display.left, Display.top}, {Display.right, Display.bottom}};
-    DPtoLP(dc, corners, 2);
-    const Integer pageHeight = corners[1].y - corners[0].y;
+    const TPlainPage::TFrame frame = page.Frame(g);
+    const Integer gh = page.GhHeight(g->GetFont());
+    const Integer height = gh + gh / 8;
     breaks.clear();
     Integer y = 0;
-    for (Integer r = 0; r < rows; ++r) {
-      y -= advance;
-      if (r + 1 < rows && y - height < pageHeight + footer) {
-        breaks.push_back(r + 1);
-        y = 0;
-      }
-    }
+    for (Integer r = 0; r < rows; ++r)
+      if (frame.BreaksAfter(y, height, r, rows)) breaks.push_back(r + 1);
     breaks.push_back(rows);
     first.clear();
     for (Integer r = 0; r < breaks.front(); ++r)
       for (Integer c = 0; c < cols; ++c) first.push_back(g->GetCells(c, r));
-    y = -gap;
+    y = -frame.Gap;
     for (std::size_t i = 0; i < first.size(); ++i) {
       canvas->TextOut(static_cast<Integer>(i % cols) * 160, y, first[i]);
-      if ((i + 1) % cols == 0) y -= advance;
+      if ((i + 1) % cols == 0) y -= 2 * frame.Gap + height;
     }
     SetMapMode(dc, MM_TEXT);
   }
@@ -220,9 +242,7 @@ void BM_PlainMeasureAndDraw(benchmark::State& State) {
   std::vector<Integer> widths(static_cast<std::size_t>(cols)), heights(static_cast<std::size_t>(rows));
   for (auto _ : State) {
     SetMapMode(dc, MM_LOMETRIC);
-    TFont* font = canvas->GetFont();
-    font->Assign(g->GetPrintSettings()->GetFont());
-    font->SetHeight(-static_cast<Integer>(font->GetSize() * 254 / 72));
+    page.SelectFont(g->GetPrintSettings()->GetFont());
     std::fill(widths.begin(), widths.end(), 0);
     const Integer gh = canvas->TextHeight(u"gh");
     for (Integer r = 0; r < rows; ++r) {
@@ -282,28 +302,14 @@ void BM_PlainDistinctMeasure(benchmark::State& State) {
     Integer gh[2] = {0, 0};
     // Keyed by views of the copied texts: each distinct text is held once.
     std::unordered_map<StringView, Integer> known[2];
+    for (Integer f = 0; f < 2; ++f) gh[f] = page.GhHeight(fonts[f]);
+    const TPlainPage::TFrame frame = page.Frame(g);
     Integer selected = -1;
     auto select = [&](Integer F) {
       if (selected == F) return;
-      canvas->GetFont()->Assign(fonts[F]);
-      canvas->GetFont()->SetHeight(-static_cast<Integer>(fonts[F]->GetSize() * 254 / 72));
+      page.SelectFont(fonts[F]);
       selected = F;
     };
-    for (Integer f = 0; f < 2; ++f) {
-      select(f);
-      gh[f] = canvas->TextHeight(u"gh");
-    }
-    auto heightOf = [&](TFont* AFont) {
-      canvas->GetFont()->Assign(AFont);
-      canvas->GetFont()->SetHeight(-static_cast<Integer>(AFont->GetSize() * 254 / 72));
-      selected = -1;
-      return canvas->TextHeight(u"gh");
-    };
-    const Integer gap = heightOf(g->GetPrintSettings()->GetFont()) / 8;
-    const Integer footer = gap + heightOf(g->GetPrintSettings()->GetFooterFont());
-    POINT corners[2] = {{Display.left, Display.top}, {Display.right, Display.bottom}};
-    DPtoLP(dc, corners, 2);
-    const Integer pageHeight = corners[1].y - corners[0].y;
     std::fill(widths.begin(), widths.end(), 0);
     breaks.clear();
     Integer y = 0;
@@ -322,16 +328,11 @@ void BM_PlainDistinctMeasure(benchmark::State& State) {
         }
         widths[c] = std::max(widths[c], at->second);
       }
-      const Integer height = tallest + tallest / 8;
-      y -= 2 * gap + height;
-      if (r + 1 < rows && y - height < pageHeight + footer) {
-        breaks.push_back(r + 1);
-        y = 0;
-      }
+      if (frame.BreaksAfter(y, tallest + tallest / 8, r, rows)) breaks.push_back(r + 1);
     }
     breaks.push_back(rows);
     distinct = known[0].size() + known[1].size();
-    y = -gap;
+    y = -frame.Gap;
     select(0);
     for (Integer r = 0; r < breaks.front(); ++r) {
       Integer x = 100;
@@ -339,7 +340,7 @@ void BM_PlainDistinctMeasure(benchmark::State& State) {
         canvas->TextOut(x, y, texts[static_cast<std::size_t>(r) * cols + c]);
         x += widths[c] + 20;
       }
-      y -= 2 * gap + gh[0] + gh[0] / 8;
+      y -= 2 * frame.Gap + gh[0] + gh[0] / 8;
     }
     SetMapMode(dc, MM_TEXT);
   }
