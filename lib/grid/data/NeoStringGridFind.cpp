@@ -608,8 +608,14 @@ Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFi
     const Integer col = FindParams.Contains(fnIncludeHiddenColumns) ? Hit.x : DisplToRealCol(Hit.x);
     const Integer row = realRow ? RealToDisplRow(Hit.y) : Hit.y;
     const bool hidden = realRow && IsHiddenRow(Hit.y);
-    if (hidden) stored = GetGridCellsEx(col, Hit.y);
-    else stored.assign(CellView(col, row));
+    if (hidden) {
+      stored = GetGridCellsEx(col, Hit.y);
+    } else {
+      // A covered cell of a merge shows its base cell's text, and SetCellEx writes there: the
+      // base's text is the one changed, never the covered cell's own (hidden) text.
+      const TPoint base = BaseCell(col, row);
+      stored.assign(CellView(base.x, base.y));
+    }
     if (!ReplaceIgnoringCase(stored, upperOrig, NewStr, changed) || changed == stored) return;
     if (hidden) {
       SetGridCellsEx(col, Hit.y, changed);

@@ -893,15 +893,15 @@ TEST_F(FindInOnePass, ReplaceAndFindAllGiveWhatTheCellByCellWalkGives) {
     EXPECT_EQ(firstExact.y, firstOther.y);
 
     TAttachedUndo undoExact(exact), undoOther(other);
+    const std::vector<String> before = StoredCells(exact);
     ASSERT_EQ(exact->Replace(find, with, p), other->Replace(find, with, p));
     ASSERT_EQ(StoredCells(exact), StoredCells(other));
     EXPECT_EQ(exact->GetSearchCell().x, other->GetSearchCell().x);
     EXPECT_EQ(exact->GetSearchCell().y, other->GetSearchCell().y);
-    // (Undoing a change of a covered cell writes its base cell, as SetCellEx does: the undone
-    // grids are compared with each other, not with the cells before.)
     undoExact.Undo.Undo();
     undoOther.Undo.Undo();
-    EXPECT_EQ(StoredCells(exact), StoredCells(other));
+    EXPECT_EQ(StoredCells(exact), before);
+    EXPECT_EQ(StoredCells(other), before);
     ASSERT_TRUE(UndoSteps(undoExact.Undo) == UndoSteps(undoOther.Undo));
   }
 }
@@ -920,6 +920,52 @@ TEST_F(FindInOnePass, ACoveredCellIsTestedWithTheTextItShowsWhenTheWalkReachesIt
   EXPECT_EQ(g->Replace(u"a", u"b", {}), 1);
   EXPECT_EQ(g->CellView(1, 1), u"b");
   EXPECT_EQ(g->CellView(1, 2), u"a");
+}
+
+// A hit on a covered cell changes the text the cell shows, its base cell's, and Undo gives that
+// text back: the covered cell's own hidden text is neither written into the base nor lost. Both
+// walks: in one pass, cell by cell, and one search after the other.
+TEST_F(FindInOnePass, AReplaceInAMergeChangesTheTextItShowsAndUndoGivesItBack) {
+  struct TCase {
+    const char* Name;
+    const char16_t* Base;
+    const char16_t* Covered;   // the covered cell's own text, not shown
+    const char16_t* Find;
+    const char16_t* With;
+    const char16_t* Shown;     // the merge's text after the replace
+    Integer Count;
+  };
+  const TCase cases[] = {
+      {"the base's new text holds the text again", u"a1", u"a2", u"a", u"ab", u"abb1", 2},
+      {"the covered text holds none of it", u"a1", u"zz", u"a", u"aa", u"aaaa1", 2},
+      {"the covered cell no longer matches", u"a1", u"a2", u"a", u"x", u"x1", 1},
+      {"only the covered text would match", u"b1", u"a2", u"a", u"x", u"b1", 0},
+  };
+  const auto check = [](TNeoStringGrid* Grid, const TCase& C, TFindParams P) {
+    Grid->SetColCount(3);
+    Grid->SetRowCount(4);
+    Grid->MergeCells(1, 1, 1, 2);
+    Grid->SetCells(1, 1, C.Base);
+    Grid->SetCells(1, 2, C.Covered);
+    TAttachedUndo undo(Grid);
+    EXPECT_EQ(Grid->Replace(C.Find, C.With, P), C.Count);
+    EXPECT_EQ(Grid->GetCellEx(1, 2), String(C.Shown));   // what the covered cell shows
+    EXPECT_EQ(Grid->CellView(1, 1), String(C.Shown));
+    EXPECT_EQ(Grid->CellView(1, 2), String(C.Covered));
+    if (C.Count > 0) undo.Undo.Undo();
+    EXPECT_EQ(Grid->CellView(1, 1), String(C.Base));
+    EXPECT_EQ(Grid->CellView(1, 2), String(C.Covered));
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* exact = AddGrid<TNeoStringGrid>({});
+    auto* other = AddGrid<TCellByCellGrid>({});
+    auto* stepping = AddGrid<TNeoStringGrid>({});
+    ShowGrid();
+    check(exact, c, {});
+    check(other, c, {});
+    check(stepping, c, {fnAutoGoto});
+  }
 }
 
 }  // namespace find_test
