@@ -76,8 +76,8 @@ private:
 //
 // Bounded: at most MaxTexts texts of MaxChars characters in all, in at most MaxFonts fonts. A text
 // that would pass the first two bounds drops every kept width and starts again (texts edited away
-// do not stay forever); a new font beyond the third takes the place of the one asked for longest
-// ago that the pass under way has not met, else its texts are measured each time.
+// do not stay forever); a new font beyond the third takes the place of one that the pass under way
+// has not met, else its texts are measured each time.
 class TPrintTextWidths {
 public:
   // About 130 MB at most (the tables of 16 bytes a text at most three quarters full, two bytes a
@@ -115,6 +115,7 @@ private:
     std::size_t LastPass = 0;
     Integer LineHeight = -1;   // the height of "gh"; -1 until measured
     TKnownTextWidths Widths;
+    std::size_t Texts = 0, Chars = 0;   // the texts kept in Widths, and their characters
   };
   // The widths known for Canvas's font on the pass's device; nullptr when none can be kept.
   TKnownWidths* KnownWidths(TCanvas* Canvas);

@@ -191,7 +191,10 @@ void TPrintTextWidths::BeginPass(TCanvas* Canvas) {
 }
 
 void TPrintTextWidths::Clear() {
-  for (auto& known : FWidths) known->Widths = TKnownTextWidths();
+  for (auto& known : FWidths) {
+    known->Widths = TKnownTextWidths();
+    known->Texts = known->Chars = 0;
+  }
   FTexts = 0;
   FChars = 0;
 }
@@ -206,10 +209,12 @@ TPrintTextWidths::TKnownWidths* TPrintTextWidths::KnownWidths(TCanvas* Canvas) {
                                                             : std::find_if(FWidths.begin(), FWidths.end(), holds);
   if (known == FWidths.end()) {
     if (FWidths.size() >= FMaxFonts) {
-      // The font asked for longest ago that this pass has not met gives its place.
+      // A font this pass has not met gives its place, the one furthest back in the list.
       auto unused = std::find_if(FWidths.rbegin(), FWidths.rend(),
                                  [this](const std::unique_ptr<TKnownWidths>& K) { return K->LastPass != FPass; });
       if (unused == FWidths.rend()) return nullptr;
+      FTexts -= (*unused)->Texts;
+      FChars -= (*unused)->Chars;
       FWidths.erase(std::prev(unused.base()));
     }
     auto made = std::make_unique<TKnownWidths>();
@@ -240,6 +245,8 @@ Integer TPrintTextWidths::Width(TKnownWidths* Known, TCanvas* Canvas, const Stri
     return width;
   if (FTexts + 1 > FMaxTexts || FChars + Line.size() > FMaxChars) Clear();
   if (Known->Widths.Add(Line, hash, width)) {
+    ++Known->Texts;
+    Known->Chars += Line.size();
     ++FTexts;
     FChars += Line.size();
   }
