@@ -6,6 +6,8 @@
 //
 //   PreviewFirstPage/N:  page 1.
 //   PreviewMiddlePage/N: the page in the middle of the printout.
+//   PreviewPageTurn/N:  after one preview of page 1 (untimed), pages 2, 3, 2 previewed in turn as
+//                       the preview form's Next and Previous show them.
 //   PrintFirstPage/N:    Print with its range cut to page 1 by OnPrintStart, on the built-in "PDF
 //                        file" printer: the pages counted, the first one drawn into the file.
 //
@@ -20,6 +22,10 @@
 // copied once, a hash map per font of each distinct text's width measured through the platform's
 // text measure, the largest per column, the rows' heights summed into page breaks, one page drawn.
 // Its widths and breaks must be the preview's.
+//
+// The limit of a page turn, PlainPageTurn/N, is the fair limit's second pass with the widths the
+// first one measured kept: every cell's text looked up, the rows' heights summed into page breaks,
+// one page drawn.
 //
 // A second limit, PlainPageBreaks/N, is what the page would take if the column widths were known
 // without reading the texts (they are not: the columns are as wide as their widest text): one
@@ -114,6 +120,28 @@ void Preview(benchmark::State& State, bool Middle) {
 }
 
 void BM_PreviewFirstPage(benchmark::State& State) { Preview(State, false); }
+
+// A page turn in the preview form: the first page previewed once (untimed), then page 2, 3, 2, ...
+// previewed as Next and Previous show them. The same grid, unchanged between the previews.
+void BM_PreviewPageTurn(benchmark::State& State) {
+  TNeoStringGrid* g = PageGrid();
+  TBitmap page;
+  page.SetSize(Display.right, Display.bottom);
+  const std::vector<Integer> first = PreviewPage(1, page);
+  Integer shown = 1;
+  std::vector<Integer> breaks;
+  for (auto _ : State) {
+    shown = shown == 2 ? 3 : 2;
+    breaks = PreviewPage(shown, page);
+  }
+  if (breaks != first) State.SkipWithError("a page turn breaks the pages apart from the first preview");
+  if (!Breaks().empty() && Breaks() != breaks) State.SkipWithError("the previews break their pages apart");
+  Breaks() = breaks;
+  State.counters["pages"] = g->GetPrintNrOfPages();
+  State.counters["page"] = shown;
+  State.SetLabel("page turn");
+}
+
 void BM_PreviewMiddlePage(benchmark::State& State) { Preview(State, true); }
 
 void BM_PrintFirstPage(benchmark::State& State) {
@@ -276,88 +304,127 @@ void BM_PlainMeasureAndDraw(benchmark::State& State) {
 // font; the largest width per column (cells of merged blocks left out, as the preview leaves them
 // out); each row's height the tallest "gh" of its cells' fonts, summed into page breaks as the
 // preview lays them out; then one page's texts drawn. Its widths and breaks must be the preview's.
-void BM_PlainDistinctMeasure(benchmark::State& State) {
-  TNeoStringGrid* g = PageGrid();
-  TPlainPage page;
-  TCanvas* canvas = page.Canvas();
-  HDC dc = canvas->GetHandle();
-  const Integer rows = g->GetRowCount(), cols = g->GetColCount();
-  const Integer fixedRows = g->GetFixedRows(), fixedCols = g->GetFixedCols();
+class TPlainDistinctPass {
+public:
   // Untimed: the texts, and the cells that merged blocks take out of the widths and the heights.
-  std::vector<String> texts;
-  texts.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
-  std::vector<char> outOfWidth, outOfHeight;
-  for (Integer r = 0; r < rows; ++r)
-    for (Integer c = 0; c < cols; ++c) {
-      texts.push_back(g->GetCells(c, r));
-      outOfWidth.push_back(g->IsXMergedCell(c, r));
-      outOfHeight.push_back(g->IsYMergedCell(c, r));
-    }
-  std::vector<Integer> widths(static_cast<std::size_t>(cols)), breaks;
-  std::size_t distinct = 0;
-  for (auto _ : State) {
+  explicit TPlainDistinctPass(TNeoStringGrid* AGrid) : G(AGrid), Rows(AGrid->GetRowCount()), Cols(AGrid->GetColCount()) {
+    FTexts.reserve(static_cast<std::size_t>(Rows) * static_cast<std::size_t>(Cols));
+    for (Integer r = 0; r < Rows; ++r)
+      for (Integer c = 0; c < Cols; ++c) {
+        FTexts.push_back(G->GetCells(c, r));
+        FOutOfWidth.push_back(G->IsXMergedCell(c, r));
+        FOutOfHeight.push_back(G->IsYMergedCell(c, r));
+      }
+  }
+
+  // The widths known so far in each font, keyed by views of the copied texts: each distinct text
+  // is held once.
+  using TKnown = std::unordered_map<StringView, Integer>;
+
+  // One pass: the widths taken from Known or measured into it, the breaks summed, a page drawn.
+  void Run(TPlainPage& Page, TKnown (&Known)[2]) {
+    TCanvas* canvas = Page.Canvas();
+    HDC dc = canvas->GetHandle();
+    const Integer fixedRows = G->GetFixedRows(), fixedCols = G->GetFixedCols();
     SetMapMode(dc, MM_LOMETRIC);
     // The two fonts at their heights in 0.1 mm, and the height of "gh" in each.
-    TFont* fonts[2] = {g->GetFont(), g->GetFixedFont()};
+    TFont* fonts[2] = {G->GetFont(), G->GetFixedFont()};
     Integer gh[2] = {0, 0};
-    // Keyed by views of the copied texts: each distinct text is held once.
-    std::unordered_map<StringView, Integer> known[2];
-    for (Integer f = 0; f < 2; ++f) gh[f] = page.GhHeight(fonts[f]);
-    const TPlainPage::TFrame frame = page.Frame(g);
+    for (Integer f = 0; f < 2; ++f) gh[f] = Page.GhHeight(fonts[f]);
+    const TPlainPage::TFrame frame = Page.Frame(G);
     Integer selected = -1;
     auto select = [&](Integer F) {
       if (selected == F) return;
-      page.SelectFont(fonts[F]);
+      Page.SelectFont(fonts[F]);
       selected = F;
     };
-    std::fill(widths.begin(), widths.end(), 0);
-    breaks.clear();
+    Widths.assign(static_cast<std::size_t>(Cols), 0);
+    PageBreaks.clear();
     Integer y = 0;
-    for (Integer r = 0; r < rows; ++r) {
+    for (Integer r = 0; r < Rows; ++r) {
       Integer tallest = 0;
-      for (Integer c = 0; c < cols; ++c) {
-        const std::size_t cell = static_cast<std::size_t>(r) * cols + c;
+      for (Integer c = 0; c < Cols; ++c) {
+        const std::size_t cell = static_cast<std::size_t>(r) * Cols + c;
         const Integer f = r < fixedRows || c < fixedCols ? 1 : 0;
-        if (!outOfHeight[cell]) tallest = std::max(tallest, gh[f]);
-        if (outOfWidth[cell]) continue;
-        const String& text = texts[cell];
-        auto [at, added] = known[f].try_emplace(StringView(text), 0);
+        if (!FOutOfHeight[cell]) tallest = std::max(tallest, gh[f]);
+        if (FOutOfWidth[cell]) continue;
+        const String& text = FTexts[cell];
+        auto [at, added] = Known[f].try_emplace(StringView(text), 0);
         if (added) {
           select(f);
           at->second = canvas->TextWidth(text.empty() ? String(u"gh") : text);
         }
-        widths[c] = std::max(widths[c], at->second);
+        Widths[c] = std::max(Widths[c], at->second);
       }
-      if (frame.BreaksAfter(y, tallest + tallest / 8, r, rows)) breaks.push_back(r + 1);
+      if (frame.BreaksAfter(y, tallest + tallest / 8, r, Rows)) PageBreaks.push_back(r + 1);
     }
-    breaks.push_back(rows);
-    distinct = known[0].size() + known[1].size();
+    PageBreaks.push_back(Rows);
+    Distinct = Known[0].size() + Known[1].size();
     y = -frame.Gap;
     select(0);
-    for (Integer r = 0; r < breaks.front(); ++r) {
+    for (Integer r = 0; r < PageBreaks.front(); ++r) {
       Integer x = 100;
-      for (Integer c = 0; c < cols; ++c) {
-        canvas->TextOut(x, y, texts[static_cast<std::size_t>(r) * cols + c]);
-        x += widths[c] + 20;
+      for (Integer c = 0; c < Cols; ++c) {
+        canvas->TextOut(x, y, FTexts[static_cast<std::size_t>(r) * Cols + c]);
+        x += Widths[c] + 20;
       }
       y -= 2 * frame.Gap + gh[0] + gh[0] / 8;
     }
     SetMapMode(dc, MM_TEXT);
   }
-  if (!Breaks().empty() && Breaks() != breaks) State.SkipWithError("the plain breaks are not the preview's");
-  if (!PreviewWidths().empty() && PreviewWidths() != widths) State.SkipWithError("the plain widths are not the preview's");
-  State.counters["distinct"] = static_cast<double>(distinct);
-  State.counters["pages"] = static_cast<double>(breaks.size());
+
+  // Checks the last pass's widths and breaks against the preview's.
+  void Check(benchmark::State& State) const {
+    if (!Breaks().empty() && Breaks() != PageBreaks) State.SkipWithError("the plain breaks are not the preview's");
+    if (!PreviewWidths().empty() && PreviewWidths() != Widths)
+      State.SkipWithError("the plain widths are not the preview's");
+    State.counters["distinct"] = static_cast<double>(Distinct);
+    State.counters["pages"] = static_cast<double>(PageBreaks.size());
+  }
+
+  std::vector<Integer> Widths, PageBreaks;
+  std::size_t Distinct = 0;
+
+private:
+  TNeoStringGrid* G;
+  Integer Rows, Cols;
+  std::vector<String> FTexts;
+  std::vector<char> FOutOfWidth, FOutOfHeight;
+};
+
+void BM_PlainDistinctMeasure(benchmark::State& State) {
+  TPlainPage page;
+  TPlainDistinctPass pass(PageGrid());
+  for (auto _ : State) {
+    TPlainDistinctPass::TKnown known[2];
+    pass.Run(page, known);
+  }
+  pass.Check(State);
   State.SetLabel("each distinct text measured once, one page drawn");
+}
+
+// The limit of a page turn: the fair limit's second pass, its widths kept from the first (untimed):
+// every cell's text looked up in the kept widths, the rows' heights summed into page breaks, one
+// page drawn.
+void BM_PlainPageTurn(benchmark::State& State) {
+  TPlainPage page;
+  TPlainDistinctPass pass(PageGrid());
+  TPlainDistinctPass::TKnown known[2];
+  pass.Run(page, known);
+  for (auto _ : State) pass.Run(page, known);
+  pass.Check(State);
+  State.SetLabel("the widths kept from a first pass, one page drawn");
 }
 
 }  // namespace
 
 BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PreviewMiddlePage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PreviewPageTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PrintFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainMeasureAndDraw)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainDistinctMeasure)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainPageTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainPageBreaks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {

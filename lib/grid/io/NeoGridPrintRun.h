@@ -35,6 +35,104 @@ inline Integer FittedPointSize(Integer Size, Double Scale) {
   return std::max(1, static_cast<Integer>(std::trunc(Size * Scale)));
 }
 
+// The widths of texts measured in one font, packed so that a pass can keep millions of them: the
+// texts one after the other in blocks of characters, and an open-addressed table (linear probing)
+// of their hashes, places and widths.
+class TKnownTextWidths {
+public:
+  // The width kept for Text, whose hash is Hash; -1 when none is kept.
+  Integer Find(StringView Text, std::size_t Hash) const;
+  // Keeps Width for Text (not kept yet); false, nothing kept, when Text is longer than a block.
+  bool Add(StringView Text, std::size_t Hash, Integer Width);
+  // The longest text kept: a block's characters.
+  static constexpr std::size_t BlockChars = std::size_t(1) << 14;
+private:
+  static constexpr std::uint32_t Unused = 0xFFFFFFFFu;
+  struct TSlot {
+    std::uint32_t Hash = 0;
+    std::uint32_t Place = Unused;   // block * BlockChars + offset; Unused: an empty slot
+    std::uint32_t Length = 0;
+    Integer Width = 0;
+  };
+  static std::uint32_t ShortHash(std::size_t Hash) { return static_cast<std::uint32_t>(Hash ^ (Hash >> 32)); }
+  StringView TextAt(const TSlot& Slot) const {
+    return StringView(FBlocks[Slot.Place / BlockChars].get() + Slot.Place % BlockChars, Slot.Length);
+  }
+  void Grow();
+
+  std::vector<std::unique_ptr<Char[]>> FBlocks;
+  std::size_t FLastUsed = BlockChars;   // characters used of the last block
+  std::vector<TSlot> FSlots;            // a power of two of them, at most three quarters used
+  std::size_t FCount = 0;
+};
+
+// The widths of texts measured on the print canvases, kept by the grid's print state from one run
+// to the next, so that a second preview (a page turned, the zoom changed) measures only the texts
+// it has not met before. A text's width is a function of the font (name, height, style, charset,
+// pitch, quality, orientation and the font's pixels per inch), the device's resolution and mapping
+// mode, and the text alone: a width kept under all of them stays right whatever the grid does
+// between two runs, so nothing is kept about the grid itself. The height of "gh" in each font is
+// kept alike.
+//
+// Bounded: at most MaxTexts texts of MaxChars characters in all, in at most MaxFonts fonts. A text
+// that would pass the first two bounds drops every kept width and starts again (texts edited away
+// do not stay forever); a new font beyond the third takes the place of one that the pass under way
+// has not met, else its texts are measured each time.
+class TPrintTextWidths {
+public:
+  // About 130 MB at most (the tables of 16 bytes a text at most three quarters full, two bytes a
+  // character): the default page's 2.1 million distinct texts of 20 million characters at a
+  // million rows fit.
+  static constexpr std::size_t DefaultMaxTexts = 3000000;
+  static constexpr std::size_t DefaultMaxChars = std::size_t(1) << 25;
+  static constexpr std::size_t DefaultMaxFonts = 16;
+
+  TPrintTextWidths() = default;
+  TPrintTextWidths(std::size_t AMaxTexts, std::size_t AMaxChars, std::size_t AMaxFonts = DefaultMaxFonts)
+      : FMaxTexts(AMaxTexts), FMaxChars(AMaxChars), FMaxFonts(AMaxFonts) {}
+
+  // A pass begins measuring on Canvas, in the mapping mode the canvas's device is in now (a pass
+  // keeps it): the fonts it meets stay until it ends.
+  void BeginPass(TCanvas* Canvas);
+  // The width of Line in Canvas's font on its device, measured there unless kept.
+  Integer TextWidth(TCanvas* Canvas, const String& Line);
+  // The height of "gh" in Canvas's font on its device, measured there unless kept.
+  Integer LineHeight(TCanvas* Canvas);
+  // Both: the width of Line and the height of "gh".
+  TPoint LineSize(TCanvas* Canvas, const String& Line);
+  // The texts kept, in all fonts together.
+  std::size_t Count() const { return FTexts; }
+
+private:
+  // The device a width is measured on.
+  struct TDevice {
+    Integer PixelsX = 0, PixelsY = 0, MapMode = 0;
+    bool operator==(const TDevice&) const = default;
+  };
+  struct TKnownWidths {
+    TFont Font;
+    TDevice Device;
+    std::size_t LastPass = 0;
+    Integer LineHeight = -1;   // the height of "gh"; -1 until measured
+    TKnownTextWidths Widths;
+    std::size_t Texts = 0, Chars = 0;   // the texts kept in Widths, and their characters
+  };
+  // The widths known for Canvas's font on the pass's device; nullptr when none can be kept.
+  TKnownWidths* KnownWidths(TCanvas* Canvas);
+  // The width of Line and the height of "gh" in the font of Known (nullptr: measured each time).
+  Integer Width(TKnownWidths* Known, TCanvas* Canvas, const String& Line);
+  Integer Height(TKnownWidths* Known, TCanvas* Canvas);
+  void Clear();
+
+  std::size_t FMaxTexts = DefaultMaxTexts, FMaxChars = DefaultMaxChars, FMaxFonts = DefaultMaxFonts;
+  // The fonts, the one asked for last first.
+  std::vector<std::unique_ptr<TKnownWidths>> FWidths;
+  std::size_t FTexts = 0;   // texts kept in FWidths, all fonts together
+  std::size_t FChars = 0;   // and their characters
+  std::size_t FPass = 0;    // the passes begun
+  TDevice FDevice;          // the device of the pass under way
+};
+
 struct TPrintRun {
   // The modes of a run: drawing a preview, drawing on the printer (or PrintDraw), counting the
   // printer's pages, counting the preview's pages.
@@ -104,39 +202,11 @@ struct TPrintRun {
   bool UseWidthCache = false;
   // The pass measuring cells one after the other, while one runs (see TPrintMeasurePass).
   TPrintMeasurePass* MeasurePass = nullptr;
+  // The widths of the texts measured so far, kept from run to run.
+  TPrintTextWidths TextWidths;
 
   bool Drawing() const { return Mode == pmPreviewDraw || Mode == pmPrintDraw; }
   bool ColumnPrinted(Integer ACol) const { return !ColumnFilter || ColumnFilter(ACol); }
-};
-
-// The widths of texts measured in one font, packed so that a pass can keep millions of them: the
-// texts one after the other in blocks of characters, and an open-addressed table (linear probing)
-// of their hashes, places and widths.
-class TKnownTextWidths {
-public:
-  // The width kept for Text, whose hash is Hash; -1 when none is kept.
-  Integer Find(StringView Text, std::size_t Hash) const;
-  // Keeps Width for Text (not kept yet); false, nothing kept, when Text is longer than a block.
-  bool Add(StringView Text, std::size_t Hash, Integer Width);
-private:
-  static constexpr std::uint32_t Unused = 0xFFFFFFFFu;
-  static constexpr std::size_t BlockChars = std::size_t(1) << 14;
-  struct TSlot {
-    std::uint32_t Hash = 0;
-    std::uint32_t Place = Unused;   // block * BlockChars + offset; Unused: an empty slot
-    std::uint32_t Length = 0;
-    Integer Width = 0;
-  };
-  static std::uint32_t ShortHash(std::size_t Hash) { return static_cast<std::uint32_t>(Hash ^ (Hash >> 32)); }
-  StringView TextAt(const TSlot& Slot) const {
-    return StringView(FBlocks[Slot.Place / BlockChars].get() + Slot.Place % BlockChars, Slot.Length);
-  }
-  void Grow();
-
-  std::vector<std::unique_ptr<Char[]>> FBlocks;
-  std::size_t FLastUsed = BlockChars;   // characters used of the last block
-  std::vector<TSlot> FSlots;            // a power of two of them, at most three quarters used
-  std::size_t FCount = 0;
 };
 
 // A pass measuring cell after cell on the run's canvas, as the column widths measure every row's:
@@ -154,11 +224,13 @@ public:
 
   // The canvas font the pass began with, at the canvas font's own resolution.
   TFont* BaseFont() { return &FBase; }
-  // The height of "gh" in the canvas's font, measured again only when the font has changed.
+  // The height of "gh" in the canvas's font, measured once a font (see TPrintTextWidths).
   Integer LineHeight();
-  // The width of a line of text in the canvas's font; a text measured before in the same font is
-  // not measured again (see FWidths).
+  // The width of a line of text in the canvas's font; a text measured before in the same font on
+  // the same device, in this run or an earlier one, is not measured again (see TPrintTextWidths).
   Integer TextWidth(const String& Line);
+  // The width of a line of text and the height of "gh" in the canvas's font.
+  TPoint LineSize(const String& Line);
 
   // Cells of one column that hold no properties of their own, in the data rows, print in one font
   // while no code of a program's can run during the pass (see TState::MeasurePrintCell): their
@@ -166,39 +238,22 @@ public:
   // do so is decided on its first cell.
   enum TColumnLooks { clUndecided, clKept, clRead };
   TColumnLooks ColumnLooks = clUndecided;
+  // A column's kept font, and its height as MapFontHeight maps it at font scale Scale.
+  struct TColumnFont {
+    TFont Font;
+    Double Scale = -1.0;
+    Integer Height = 0;
+  };
   // The font kept for display column ACol; nullptr while none is.
-  TFont* ColumnFont(Integer ACol) const {
+  TColumnFont* ColumnFont(Integer ACol) const {
     return ACol >= 0 && ACol < static_cast<Integer>(FColumnFonts.size()) ? FColumnFonts[ACol].get() : nullptr;
   }
   void KeepColumnFont(Integer ACol, TFont* Font);
 
 private:
-  // The most texts whose widths the pass keeps, in all fonts together, and the most characters of
-  // them: each distinct text of a million rows is measured once (the default page's columns hold
-  // about two million), in at most about 100 MB; beyond them a text is measured each time.
-  static constexpr std::size_t MaxKnownWidths = std::size_t(1) << 21;
-  static constexpr std::size_t MaxKnownChars = std::size_t(1) << 24;
-  // The most fonts it keeps widths for: cells in fonts beyond them are measured each time.
-  static constexpr std::size_t MaxKnownFonts = 16;
-
   TPrintRun& FRun;
   TPrintMeasurePass* FOuter;
   TCanvasStateScope FSaved;
   TFont FBase;
-  TFont FMeasured;   // the font FLineHeight was measured in
-  Integer FLineHeight = -1;
-  // The widths of the texts measured in one font.
-  struct TKnownWidths {
-    TFont Font;
-    TKnownTextWidths Widths;
-  };
-  // The widths known for the font the canvas holds: the last ones asked for, or those of another
-  // font met in this pass (cells of a row often take turns between a few fonts); none beyond
-  // MaxKnownFonts.
-  TKnownWidths* KnownWidths();
-
-  std::vector<std::unique_ptr<TKnownWidths>> FWidths;
-  std::size_t FKnownWidths = 0;   // texts kept in FWidths, all fonts together
-  std::size_t FKnownChars = 0;    // and their characters
-  std::vector<std::unique_ptr<TFont>> FColumnFonts;
+  std::vector<std::unique_ptr<TColumnFont>> FColumnFonts;
 };

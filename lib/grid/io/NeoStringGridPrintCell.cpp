@@ -172,63 +172,105 @@ TPrintMeasurePass::TPrintMeasurePass(TPrintRun& ARun)
     : FRun(ARun), FOuter(ARun.MeasurePass), FSaved(ARun.Canvas, TCanvasStateScope::PenBrushAndFont) {
   FBase.SetPixelsPerInch(ARun.Canvas->GetFont()->GetPixelsPerInch());
   FBase.Assign(ARun.Canvas->GetFont());
+  if (!FOuter) FRun.TextWidths.BeginPass(ARun.Canvas);
   FRun.MeasurePass = this;
 }
 
 TPrintMeasurePass::~TPrintMeasurePass() { FRun.MeasurePass = FOuter; }
 
-Integer TPrintMeasurePass::LineHeight() {
-  TFont* font = FRun.Canvas->GetFont();
-  if (FLineHeight >= 0 && FMeasured.GetPixelsPerInch() == font->GetPixelsPerInch() &&
-      SameFont(font, &FMeasured, FMeasured.GetHeight()))
-    return FLineHeight;
-  FMeasured.SetPixelsPerInch(font->GetPixelsPerInch());
-  FMeasured.Assign(font);
-  FLineHeight = FRun.Canvas->TextHeight(u"gh");
-  return FLineHeight;
+Integer TPrintMeasurePass::LineHeight() { return FRun.TextWidths.LineHeight(FRun.Canvas); }
+
+TPoint TPrintMeasurePass::LineSize(const String& Line) { return FRun.TextWidths.LineSize(FRun.Canvas, Line); }
+
+Integer TPrintMeasurePass::TextWidth(const String& Line) { return FRun.TextWidths.TextWidth(FRun.Canvas, Line); }
+
+void TPrintTextWidths::BeginPass(TCanvas* Canvas) {
+  ++FPass;
+  HDC dc = Canvas->GetHandle();
+  FDevice = TDevice{GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), GetMapMode(dc)};
 }
 
-TPrintMeasurePass::TKnownWidths* TPrintMeasurePass::KnownWidths() {
-  TFont* font = FRun.Canvas->GetFont();
-  const auto holds = [font](const std::unique_ptr<TKnownWidths>& Known) {
-    return Known->Font.GetPixelsPerInch() == font->GetPixelsPerInch() &&
+void TPrintTextWidths::Clear() {
+  for (auto& known : FWidths) {
+    known->Widths = TKnownTextWidths();
+    known->Texts = known->Chars = 0;
+  }
+  FTexts = 0;
+  FChars = 0;
+}
+
+TPrintTextWidths::TKnownWidths* TPrintTextWidths::KnownWidths(TCanvas* Canvas) {
+  TFont* font = Canvas->GetFont();
+  const auto holds = [this, font](const std::unique_ptr<TKnownWidths>& Known) {
+    return Known->Device == FDevice && Known->Font.GetPixelsPerInch() == font->GetPixelsPerInch() &&
            SameFont(font, &Known->Font, Known->Font.GetHeight());
   };
-  if (!FWidths.empty() && holds(FWidths.front())) return FWidths.front().get();
-  auto known = std::find_if(FWidths.begin(), FWidths.end(), holds);
+  auto known = !FWidths.empty() && holds(FWidths.front()) ? FWidths.begin()
+                                                            : std::find_if(FWidths.begin(), FWidths.end(), holds);
   if (known == FWidths.end()) {
-    if (FWidths.size() >= MaxKnownFonts) return nullptr;
+    if (FWidths.size() >= FMaxFonts) {
+      // A font this pass has not met gives its place, the one furthest back in the list.
+      auto unused = std::find_if(FWidths.rbegin(), FWidths.rend(),
+                                 [this](const std::unique_ptr<TKnownWidths>& K) { return K->LastPass != FPass; });
+      if (unused == FWidths.rend()) return nullptr;
+      FTexts -= (*unused)->Texts;
+      FChars -= (*unused)->Chars;
+      FWidths.erase(std::prev(unused.base()));
+    }
     auto made = std::make_unique<TKnownWidths>();
     made->Font.SetPixelsPerInch(font->GetPixelsPerInch());
     made->Font.Assign(font);
+    made->Device = FDevice;
     FWidths.push_back(std::move(made));
     known = std::prev(FWidths.end());
   }
+  (*known)->LastPass = FPass;
   // The font asked for last is looked for first.
   std::iter_swap(FWidths.begin(), known);
   return FWidths.front().get();
 }
 
-Integer TPrintMeasurePass::TextWidth(const String& Line) {
-  TKnownWidths* known = KnownWidths();
-  if (!known) return FRun.Canvas->TextWidth(Line);
+Integer TPrintTextWidths::Height(TKnownWidths* Known, TCanvas* Canvas) {
+  if (!Known) return Canvas->TextHeight(u"gh");
+  if (Known->LineHeight < 0) Known->LineHeight = Canvas->TextHeight(u"gh");
+  return Known->LineHeight;
+}
+
+Integer TPrintTextWidths::Width(TKnownWidths* Known, TCanvas* Canvas, const String& Line) {
+  if (!Known) return Canvas->TextWidth(Line);
   const std::size_t hash = std::hash<StringView>()(Line);
-  if (const Integer width = known->Widths.Find(Line, hash); width >= 0) return width;
-  const Integer width = FRun.Canvas->TextWidth(Line);
-  if (FKnownWidths < MaxKnownWidths && FKnownChars + Line.size() <= MaxKnownChars && width >= 0 &&
-      known->Widths.Add(Line, hash, width)) {
-    ++FKnownWidths;
-    FKnownChars += Line.size();
+  if (const Integer width = Known->Widths.Find(Line, hash); width >= 0) return width;
+  const Integer width = Canvas->TextWidth(Line);
+  if (width < 0 || FMaxTexts == 0 || Line.size() > FMaxChars || Line.size() > TKnownTextWidths::BlockChars)
+    return width;
+  if (FTexts + 1 > FMaxTexts || FChars + Line.size() > FMaxChars) Clear();
+  if (Known->Widths.Add(Line, hash, width)) {
+    ++Known->Texts;
+    Known->Chars += Line.size();
+    ++FTexts;
+    FChars += Line.size();
   }
   return width;
+}
+
+Integer TPrintTextWidths::TextWidth(TCanvas* Canvas, const String& Line) {
+  return Width(KnownWidths(Canvas), Canvas, Line);
+}
+
+Integer TPrintTextWidths::LineHeight(TCanvas* Canvas) { return Height(KnownWidths(Canvas), Canvas); }
+
+TPoint TPrintTextWidths::LineSize(TCanvas* Canvas, const String& Line) {
+  TKnownWidths* known = KnownWidths(Canvas);
+  const Integer width = Width(known, Canvas, Line);
+  return TPoint{width, Height(known, Canvas)};
 }
 
 void TPrintMeasurePass::KeepColumnFont(Integer ACol, TFont* Font) {
   if (ACol < 0) return;
   if (static_cast<Integer>(FColumnFonts.size()) <= ACol) FColumnFonts.resize(ACol + 1);
-  auto kept = std::make_unique<TFont>();
-  kept->SetPixelsPerInch(Font->GetPixelsPerInch());
-  kept->Assign(Font);
+  auto kept = std::make_unique<TColumnFont>();
+  kept->Font.SetPixelsPerInch(Font->GetPixelsPerInch());
+  kept->Font.Assign(Font);
   FColumnFonts[ACol] = std::move(kept);
 }
 
@@ -352,8 +394,12 @@ static bool SelectMeasuredFont(TNeoStringGrid::TState& State, Integer ACol, Inte
   TPrintMeasurePass& pass = *run.MeasurePass;
   const bool columnLook = pass.ColumnLooks == TPrintMeasurePass::clKept && TakesColumnLook(Grid, ACol, C, ARow);
   if (columnLook) {
-    if (TFont* font = pass.ColumnFont(ACol)) {
-      SelectPrintFont(run.Canvas, font, State.MapFontHeight(font->GetSize()));
+    if (TPrintMeasurePass::TColumnFont* kept = pass.ColumnFont(ACol)) {
+      if (kept->Scale != run.FontScale) {
+        kept->Height = State.MapFontHeight(kept->Font.GetSize());
+        kept->Scale = run.FontScale;
+      }
+      SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
       return Grid->GetWordWrap();
     }
   }
@@ -385,20 +431,22 @@ static TPoint MeasurePrintText(TNeoStringGrid::TState& State, Integer ACol, Inte
   if (Text.empty()) Text = u"gh";
   TPoint size{0, 0};
   if (!wordWrap || !settings->GetNoAutoSize() || rotated) {
-    Integer widest = 0, lineCount = 1;
+    Integer widest = 0, height = 0;
     const bool stripUrls = Grid->GetURLShow() && !Grid->GetURLFull();
     if (!stripUrls && Text.find(u'\r') == String::npos) {
       // One line as it stands.
-      widest = run.MeasurePass->TextWidth(Text);
+      const TPoint line = run.MeasurePass->LineSize(Text);
+      widest = line.x;
+      height = line.y;
     } else {
       const std::vector<String> lines = CellLines(Text, Grid->GetMultilineCells());
       for (String line : lines) {
         if (stripUrls) StripUrlScheme(line);
         widest = std::max(widest, run.MeasurePass->TextWidth(line));
       }
-      lineCount = static_cast<Integer>(lines.size());
+      height = run.MeasurePass->LineHeight() * static_cast<Integer>(lines.size());
     }
-    size = TPoint{widest + graphic.x, run.MeasurePass->LineHeight() * lineCount};
+    size = TPoint{widest + graphic.x, height};
     if (rotated) {
       const Double a = angle * M_PI / 180.0;
       const TPoint flat = size;

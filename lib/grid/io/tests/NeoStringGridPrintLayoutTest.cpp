@@ -19,6 +19,7 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "platform/win/Surface.h"
 #include "platform/win/WinGdi.h"
 
 namespace print_layout_test {
@@ -86,13 +87,16 @@ protected:
     }
   }
 
-  TLayout Preview(Integer APage) {
+  // Page APage previewed on a page-sized bitmap whose device has Dpi pixels per inch (0: the
+  // screen's).
+  TLayout Preview(Integer APage, Integer Dpi = 0) {
     TLayout layout;
     G->OnPrintPageDone = [&](TObject*, TCanvas*, Integer LastRow, Integer, Integer, Integer, Integer) {
       layout.NextRows.push_back(LastRow);
     };
     TBitmap page;
     page.SetSize(Display.right, Display.bottom);
+    if (Dpi > 0) SetDCResolution(page.GetCanvas()->GetHandle(), Dpi, Dpi);
     G->SetPreviewPage(APage);
     G->PrintPreview(page.GetCanvas(), Display);
     G->OnPrintPageDone = nullptr;
@@ -119,6 +123,8 @@ protected:
     run.Canvas = canvas;
     run.FontScale = 1.0;
     ASSERT_EQ(run.MeasurePass, nullptr);
+    // Every text measured anew: none of the widths the layout kept.
+    run.TextWidths = TPrintTextWidths(0, 0);
     const Integer cols = G->GetColCount();
     std::vector<Integer> widths(cols, 0);
     for (Integer r = 0; r < G->GetRowCount(); ++r) {
@@ -211,6 +217,93 @@ TEST_F(TPrintLayoutTest, ChangesBetweenTwoPagesShowOnTheNextOne) {
   S()->SetFitToPage(fpAlways);
   const TLayout fitted = Preview(2);
   EXPECT_NE(fitted.Widths, taller.Widths);
+}
+
+// The widths of texts kept from one preview to the next are those of the texts in their fonts on
+// their device: a preview after a change lays out what a grid made with the change lays out in its
+// first preview. Each change alters a width the first preview kept: a text of the same length, the
+// font's size, style or name, a device of another resolution.
+TEST_F(TPrintLayoutTest, WidthsKeptFromAnEarlierPreviewAreThoseOfTheTextsAsTheyStand) {
+  struct TKeptCase {
+    const char* Name;
+    std::function<void(TNeoStringGrid*)> Change;
+    Integer Dpi;
+  };
+  const std::vector<TKeptCase> cases = {
+      {"a text of the same length", [](TNeoStringGrid* g) { g->SetCells(1, 30, u"WWWWWWWWWWWWWWWW"); }, 0},
+      {"the font's size", [](TNeoStringGrid* g) { g->GetFont()->SetSize(11); }, 0},
+      {"the font's style", [](TNeoStringGrid* g) { g->GetFont()->SetStyle(TFontStyles{fsBold}); }, 0},
+      {"the font's name", [](TNeoStringGrid* g) { g->GetFont()->SetName(u"DejaVu Serif"); }, 0},
+      {"a device of another resolution", [](TNeoStringGrid*) {}, 300},
+  };
+  const TGridTestLayout small{.ColCount = 3, .RowCount = 61};
+  auto build = [this](TNeoStringGrid* g) {
+    g->SetFixedCols(0);
+    g->SetFixedRows(1);
+    for (TFont* f : {g->GetFont(), g->GetPrintSettings()->GetFont()}) {
+      f->SetName(u"DejaVu Sans");
+      f->SetSize(8);
+    }
+    for (Integer r = 0; r < g->GetRowCount(); ++r) {
+      g->SetCells(0, r, IntToStr(r % 20));
+      g->SetCells(1, r, r == 30 ? String(16, u'i') : String(1 + r % 9, u'n'));
+      g->SetCells(2, r, u"item " + IntToStr(r % 7));
+    }
+  };
+  for (const TKeptCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNeoStringGrid* fresh = AddGrid(small);
+    build(fresh);
+    c.Change(fresh);
+    G = fresh;
+    const TLayout expected = Preview(1, c.Dpi);
+
+    MakeGrid(small);
+    build(G);
+    const TLayout before = Preview(1);
+    ASSERT_NE(before.Widths, expected.Widths);
+    c.Change(G);
+    EXPECT_EQ(Preview(1, c.Dpi), expected);
+    EXPECT_EQ(Preview(2, c.Dpi), expected);
+  }
+}
+
+// Widths kept within a bound: a bound passed drops them all and keeps on from the text that passed
+// it, a font beyond the bound takes the place of one the pass has not met or is measured each time.
+// Under bounds of a few texts and fonts, the layouts of a grid with many texts in several fonts
+// are those under the usual bounds, preview after preview, and the widths kept stay within them.
+TEST_F(TPrintLayoutTest, WidthsKeptWithinATinyBoundLayOutAsUnbounded) {
+  struct TBoundCase {
+    const char* Name;
+    std::size_t Texts, Chars, Fonts;
+  };
+  const std::vector<TBoundCase> cases = {
+      {"five texts", 5, 1000, 16},
+      {"forty characters", 1000, 40, 16},
+      {"one font", 1000, 1000, 1},
+      {"nothing kept", 0, 0, 16},
+  };
+  auto build = [this] {
+    MakeBigGrid();
+    for (Integer r = 1; r <= DataRows; r += 11) G->SetFontSizes(2, r, 6 + r % 5);
+    for (Integer r = 3; r <= DataRows; r += 13) G->SetFontStyles(1, r, TFontStyles{fsItalic});
+  };
+  build();
+  const TLayout expected = Preview(1);
+  S()->SetFitToPage(fpAlways);
+  const TLayout expectedFitted = Preview(1);
+  for (const TBoundCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    build();
+    TPrintTextWidths& kept = G->St().GetPrintRun().TextWidths;
+    kept = TPrintTextWidths(c.Texts, c.Chars, c.Fonts);
+    EXPECT_EQ(Preview(1), expected);
+    EXPECT_LE(kept.Count(), c.Texts);
+    EXPECT_EQ(Preview(3), expected);
+    S()->SetFitToPage(fpAlways);
+    EXPECT_EQ(Preview(2), expectedFitted);
+    EXPECT_LE(kept.Count(), c.Texts);
+  }
 }
 
 // The layout measures the cells of a pass one after the other on one canvas: each cell measures as
