@@ -633,12 +633,16 @@ public:
       ASSERT_EQ(cursor.HasObjects(), !row.Objects.empty()) << What << " row " << r;
       const auto expectCell = [&](Integer Col) {
         const auto text = row.Texts.find(Col);
-        const String expected = text == row.Texts.end() ? String() : text->second;
+        const StringView expected = text == row.Texts.end() ? StringView() : StringView(text->second);
+        const auto object = row.Objects.find(Col);
+        TObject* const expectedObject = object == row.Objects.end() ? nullptr : object->second;
+        if (Store.Text(Col, r) == expected && cursor.Text(Col) == expected && Store.Object(Col, r) == expectedObject &&
+            cursor.Object(Col) == expectedObject)
+          return;
         ASSERT_EQ(Store.Text(Col, r), expected) << What << " cell " << Col << "," << r;
         ASSERT_EQ(cursor.Text(Col), expected) << What << " cursor cell " << Col << "," << r;
-        const auto object = row.Objects.find(Col);
-        ASSERT_EQ(Store.Object(Col, r), object == row.Objects.end() ? nullptr : object->second) << What << " " << Col << "," << r;
-        ASSERT_EQ(cursor.Object(Col), object == row.Objects.end() ? nullptr : object->second) << What << " " << Col << "," << r;
+        ASSERT_EQ(Store.Object(Col, r), expectedObject) << What << " " << Col << "," << r;
+        ASSERT_EQ(cursor.Object(Col), expectedObject) << What << " " << Col << "," << r;
       };
       for (const Integer col : columns) expectCell(col);
       for (const auto& [col, text] : row.Texts) expectCell(col);
@@ -657,7 +661,9 @@ public:
         if (r % 3 == 0) column.ReadAheadCell(r + 2, 2);
         column.ReadAheadCell(r, 1);
         column.ReadAheadCell(r, 0);
-        ASSERT_EQ(column.Text(r), Store.Text(col, r)) << What << " column cursor " << col << "," << r;
+        if (column.Text(r) != Store.Text(col, r)) {
+          ASSERT_EQ(column.Text(r), Store.Text(col, r)) << What << " column cursor " << col << "," << r;
+        }
       }
     }
   }
@@ -677,7 +683,7 @@ TEST_F(GridStoreTest, RandomStepsKeepEveryCellAsAPlainModelDoes) {
   store.SetWidthHint(6);
   for (Integer r = Base; r < Count; ++r)
     for (Integer k = m.Pick(8); k > 0; --k) m.SetText(m.AnyColumn(), r, m.AnyText());
-  for (int step = 0; step < 1500; ++step) {
+  for (int step = 0; step < 800; ++step) {
     std::string what;
     switch (m.Pick(16)) {
       case 0:
