@@ -24,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -143,6 +144,11 @@ private:
 class TCellStore {
   struct TRow;
   struct TPage;
+  // Frees a row's block with its cells and its extras.
+  struct TRowFree {
+    void operator()(TRow* Row) const noexcept;
+  };
+  using TRowPtr = std::unique_ptr<TRow, TRowFree>;
 
 public:
   // A whole row taken out of the store: its texts and objects (not owned) travel with it, and it
@@ -169,7 +175,7 @@ public:
 
   private:
     friend class TCellStore;
-    std::unique_ptr<TRow> FRow;
+    TRowPtr FRow;
   };
 
   TCellStore();
@@ -244,13 +250,14 @@ public:
     TColumnCursor(const TCellStore& Store, Integer ACol) : FStore(&Store), FCol(ACol) {}
     StringView Text(Integer ARow);
     // A hint that rows from ARow on are read next, in ascending order: the rows a few further on
-    // start loading (each row and its cells are separate blocks of memory, read one after the
-    // other), so that a pass over many rows does not wait on each of them in turn. Changes nothing
-    // and reads nothing out of range.
+    // start loading (a row's low cells lie in the row's own block, after its header), so that a
+    // pass over many rows does not wait on each of them in turn. Changes nothing and reads nothing
+    // out of range.
     void ReadAhead(Integer ARow) const;
     // The same for a reader that skips rows: row ARow's cell is read soon. The hint goes in three
-    // steps, each given as the reading nears the row: Near 2 loads the row, 1 (the row loaded by
-    // then) its cell, 0 (the cell loaded) a text held apart from the cell.
+    // steps, each given as the reading nears the row: Near 2 loads the row's header and its first
+    // cells, 1 (the row loaded by then) the cell, wherever it lies, 0 (the cell loaded) a text held
+    // apart from the cell.
     void ReadAheadCell(Integer ARow, Integer Near) const;
     void Reset() {
       FPageIndex = NoPage;
@@ -282,7 +289,7 @@ public:
     StringView Text(Integer ACol) const { return ACol >= 0 ? RowText(FRow, ACol) : StringView(); }
     // The object of column ACol of the row sought last, and whether any of its cells holds one.
     TObject* Object(Integer ACol) const { return FRow && ACol >= 0 ? FRow->FindObject(ACol) : nullptr; }
-    bool HasObjects() const { return FRow && !FRow->Objects.empty(); }
+    bool HasObjects() const { return FRow && FRow->HasObjects(); }
     // A hint that the rows from ARow on are sought next, in ascending order, and their columns
     // FirstCol .. LastCol read: those of a row a few further on start loading. Changes nothing.
     void ReadAhead(Integer ARow, Integer FirstCol, Integer LastCol) const;
@@ -301,25 +308,49 @@ public:
   };
 
 private:
-  // A row: its low columns dense, any far column in a sorted list, its objects in a sorted list.
-  struct TRow {
-    std::vector<TCellText> Dense;                        // columns 0 .. Dense.size()-1
+  // What few rows hold: cells of far columns (a write far beyond the row's low cells) and objects.
+  struct TExtras {
     std::vector<std::pair<Integer, TCellText>> Far;      // by column
     std::vector<std::pair<Integer, TObject*>> Objects;   // by column, never nullptr
-    Integer Texts = 0;                                   // non-empty texts
-    Integer Level = 0;                                   // RowLevel (in the room Texts leaves)
+    bool Empty() const { return Far.empty() && Objects.empty(); }
+  };
+  // A row: one block of memory holding this header and, right after it, the cells of the row's
+  // low columns (Width of them made, room for Capacity), so that reading a cell costs one block
+  // and one lookup. Far cells and objects live in an extra block, made when the first comes. A
+  // row that grows past its room moves to a larger block: whoever holds the row's pointer (its
+  // page slot) takes the new one.
+  struct TRow {
+    TExtras* Extras = nullptr;     // owned; nullptr while the row has no far cell and no object
+    std::uint32_t Width = 0;       // the cells made: columns 0 .. Width-1
+    std::uint32_t Capacity = 0;    // the cells the block has room for
+    Integer Texts = 0;             // non-empty texts, far ones included
+    Integer Level = 0;             // RowLevel
 
-    bool Empty() const { return Texts == 0 && Objects.empty() && Level == 0; }
+    TCellText* Cells() { return std::launder(reinterpret_cast<TCellText*>(this + 1)); }
+    const TCellText* Cells() const { return std::launder(reinterpret_cast<const TCellText*>(this + 1)); }
+    // Where cell ACol of the row at Row lies (or would lie) in its block: for hints, which read
+    // nothing of the row.
+    static const void* CellAddress(const TRow* Row, Integer ACol) {
+      return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(Row) + sizeof(TRow) +
+                                           static_cast<std::uintptr_t>(ACol) * sizeof(TCellText));
+    }
+    bool HasObjects() const { return Extras && !Extras->Objects.empty(); }
+    bool Empty() const { return Texts == 0 && !HasObjects() && Level == 0; }
     const TCellText* Find(Integer ACol) const {
-      if (ACol < static_cast<Integer>(Dense.size())) return &Dense[static_cast<std::size_t>(ACol)];
-      return FindFar(ACol);
+      if (ACol < static_cast<Integer>(Width)) return &Cells()[ACol];
+      return Extras ? FindFar(ACol) : nullptr;
     }
     const TCellText* FindFar(Integer ACol) const;
     TObject* FindObject(Integer ACol) const;
-    // The cell to write, made when missing.
-    TCellText& Slot(Integer ACol, Integer WidthHint);
+    // A row with room for Capacity cells and none made yet.
+    static TRowPtr Make(std::uint32_t Capacity);
+    // The cell to write in the row at Row, made when missing (Row may move to a larger block).
+    static TCellText& Slot(TRow*& Row, Integer ACol, Integer WidthHint);
+    // An emptied far cell at ACol goes, and the extras with the last of what they held.
     void DropEmptyFar(Integer ACol);
+    void DropEmptyExtras();
   };
+  static_assert(sizeof(TRow) % alignof(TCellText) == 0, "the cells follow the header");
   // Plain pointers, owned by the page. The slots form a ring: row K of the page sits in slot
   // Start + K (wrapping), so that a run of rows sliding by a few slots over whole pages turns each
   // page by its start instead of copying it (removing one row near the top of a million).
@@ -328,7 +359,7 @@ private:
     TPage(const TPage&) = delete;
     TPage& operator=(const TPage&) = delete;
     ~TPage() {
-      for (TRow* row : Slots) delete row;
+      for (TRow* row : Slots) TRowFree()(row);
     }
     TRow*& At(Integer K) { return Slots[(Start + K) & (PageRows - 1)]; }
     TRow* const& At(Integer K) const { return Slots[(Start + K) & (PageRows - 1)]; }
@@ -354,10 +385,11 @@ private:
     const TCellText* cell = Row ? Row->Find(ACol) : nullptr;
     return cell ? cell->View() : StringView();
   }
-  TRow& RowForWrite(Integer ARow);
-  std::unique_ptr<TRow> TakeRow(Integer ARow);
-  void PutRow(Integer ARow, std::unique_ptr<TRow> Row);
-  void ReleaseIfEmpty(Integer ARow, TRow& Row);
+  // The slot of row ARow, a row made there when missing with room for Capacity cells.
+  TRow*& RowForWrite(Integer ARow, std::uint32_t Capacity);
+  TRowPtr TakeRow(Integer ARow);
+  void PutRow(Integer ARow, TRowPtr Row);
+  void ReleaseIfEmpty(Integer ARow, const TRow& Row);
   void DropTrailingPages();
   std::vector<std::unique_ptr<TPage>> FPages;
   Integer FWidthHint = 5;
@@ -389,21 +421,15 @@ inline StringView TCellStore::TColumnCursor::Text(Integer ARow) {
 }
 
 inline void TCellStore::TColumnCursor::ReadAhead(Integer ARow) const {
-  // The row object is asked for twice as far ahead as its cell: by the time the cell's turn comes
-  // the row is there to say where the cell lies.
-  constexpr Integer CellsAhead = 8, RowsAhead = 2 * CellsAhead;
-  if (FCol < 0 || ARow < 0 || ARow > std::numeric_limits<Integer>::max() - RowsAhead) return;
-  const auto slot = [this](Integer Row) -> const TRow* {
-    const TPage* page = FStore->FindPage(Row >> PageBits);
-    return page ? page->At(Row & (PageRows - 1)) : nullptr;
-  };
-  // The row's objects lie past its first cache line, where the row's cells begin.
-  if (const TRow* row = slot(ARow + RowsAhead)) {
-    Prefetch(row);
-    Prefetch(&row->Objects);
-  }
-  if (const TRow* row = slot(ARow + CellsAhead); row && FCol < static_cast<Integer>(row->Dense.size()))
-    Prefetch(&row->Dense[static_cast<std::size_t>(FCol)]);
+  // The row's header and its cell load together: where the cell lies follows from the row's
+  // address alone. A column further right than a few lines is left to the row's own line.
+  constexpr Integer Ahead = 12, CellsReached = 8;
+  if (FCol < 0 || ARow < 0 || ARow > std::numeric_limits<Integer>::max() - Ahead) return;
+  const TPage* page = FStore->FindPage((ARow + Ahead) >> PageBits);
+  const TRow* row = page ? page->At((ARow + Ahead) & (PageRows - 1)) : nullptr;
+  if (!row) return;
+  Prefetch(row);
+  if (FCol < CellsReached) Prefetch(TRow::CellAddress(row, FCol));
 }
 
 inline void TCellStore::TRowCursor::Seek(Integer ARow) {
@@ -415,21 +441,21 @@ inline void TCellStore::TRowCursor::Seek(Integer ARow) {
 }
 
 inline void TCellStore::TRowCursor::ReadAhead(Integer ARow, Integer FirstCol, Integer LastCol) const {
-  // As TColumnCursor's: the row object twice as far ahead as its cells, so that it is there to
-  // say where they lie. A line holds two cells.
-  constexpr Integer CellsAhead = 8, RowsAhead = 2 * CellsAhead;
-  if (ARow < 0 || ARow > std::numeric_limits<Integer>::max() - RowsAhead || FirstCol < 0) return;
-  const auto slot = [this](Integer Row) -> const TRow* {
-    const TPage* page = FStore->FindPage(Row >> PageBits);
-    return page ? page->At(Row & (PageRows - 1)) : nullptr;
-  };
-  if (const TRow* row = slot(ARow + RowsAhead)) Prefetch(row);
-  if (const TRow* row = slot(ARow + CellsAhead)) {
-    const auto dense = static_cast<Integer>(row->Dense.size());
-    const Integer last = LastCol < dense ? LastCol : dense - 1;
-    for (Integer c = FirstCol; c < last; c += 2) Prefetch(&row->Dense[static_cast<std::size_t>(c)]);
-    if (FirstCol <= last) Prefetch(&row->Dense[static_cast<std::size_t>(last)]);
-  }
+  // As TColumnCursor's: the row's header and the lines of its cells FirstCol .. LastCol (a few
+  // lines at most) load together, their places known from the row's address.
+  constexpr Integer Ahead = 12, CellsReached = 8;
+  if (ARow < 0 || ARow > std::numeric_limits<Integer>::max() - Ahead || FirstCol < 0) return;
+  const TPage* page = FStore->FindPage((ARow + Ahead) >> PageBits);
+  const TRow* row = page ? page->At((ARow + Ahead) & (PageRows - 1)) : nullptr;
+  if (!row) return;
+  Prefetch(row);
+  if (FirstCol >= CellsReached) return;
+  const Integer last = LastCol < CellsReached ? LastCol : CellsReached - 1;
+  constexpr std::uintptr_t Line = 64;
+  const auto first = reinterpret_cast<std::uintptr_t>(TRow::CellAddress(row, FirstCol));
+  const auto end = reinterpret_cast<std::uintptr_t>(TRow::CellAddress(row, last + 1));
+  for (std::uintptr_t at = first; at < end; at += Line) Prefetch(reinterpret_cast<const void*>(at));
+  if (first < end) Prefetch(reinterpret_cast<const void*>(end - 1));
 }
 
 // The sizes of the columns or the rows of a grid, with their offsets.

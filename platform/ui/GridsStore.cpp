@@ -1,12 +1,14 @@
 // The string grid's cell store: texts and objects by (column, row), independent of the counts.
 //
-// Rows live in pages of PageRows row slots, made on the first write into the page. A row keeps its
-// low columns in a dense array and any far column (a write far beyond the dense part) in a sorted
-// list, so one write at column 10^9 costs one cell. Objects sit in a sorted list of their own,
-// since most grids have none. A row whose cells are all empty is freed, and so is an empty page.
+// Rows live in pages of PageRows row slots, made on the first write into the page. A row is one
+// block: a header and then its low columns' cells, made as wide as the grid at the first write. Any
+// far column (a write far beyond the low cells) goes to a sorted list, so one write at column 10^9
+// costs one cell, and objects to a sorted list of their own; both lists sit in an extra block that
+// most rows never have. A row whose cells are all empty is freed, and so is an empty page.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -74,71 +76,128 @@ constexpr Integer DenseReach = 64;
 }  // namespace
 
 const TCellText* TCellStore::TRow::FindFar(Integer ACol) const {
-  auto it = std::lower_bound(Far.begin(), Far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
-  return it != Far.end() && it->first == ACol ? &it->second : nullptr;
+  const auto& far = Extras->Far;
+  auto it = std::lower_bound(far.begin(), far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
+  return it != far.end() && it->first == ACol ? &it->second : nullptr;
 }
 
-TCellText& TCellStore::TRow::Slot(Integer ACol, Integer WidthHint) {
-  auto dense = static_cast<Integer>(Dense.size());
-  if (ACol < dense) return Dense[static_cast<std::size_t>(ACol)];
-  if (ACol < dense + DenseReach) {
-    // A row takes the grid's width at once; beyond it, and when the grid widens a column at a
-    // time (a file read column by column), it grows by doubling, never by one.
-    const auto want = static_cast<std::size_t>(std::max(ACol + 1, ACol < WidthHint ? WidthHint : dense * 2));
-    if (Dense.capacity() < want) Dense.reserve(std::max(want, Dense.capacity() * 2));
-    Dense.resize(static_cast<std::size_t>(ACol + 1));
-    // Far cells now within the dense part move over.
-    while (!Far.empty() && Far.front().first < static_cast<Integer>(Dense.size())) {
-      Dense[static_cast<std::size_t>(Far.front().first)] = std::move(Far.front().second);
-      Far.erase(Far.begin());
+void TCellStore::TRowFree::operator()(TRow* Row) const noexcept {
+  if (!Row) return;
+  TCellText* cells = Row->Cells();
+  for (std::uint32_t c = 0; c < Row->Width; ++c) cells[c].~TCellText();
+  delete Row->Extras;
+  Row->~TRow();
+  std::free(Row);
+}
+
+TCellStore::TRowPtr TCellStore::TRow::Make(std::uint32_t Capacity) {
+  void* block = std::malloc(sizeof(TRow) + sizeof(TCellText) * Capacity);
+  if (!block) throw std::bad_alloc();
+  TRowPtr row(new (block) TRow());
+  row->Capacity = Capacity;
+  return row;
+}
+
+namespace {
+
+// The room a row needs for a write at column ACol beyond its Width cells, Capacity the room it
+// has: a row takes the grid's width at once; beyond it, and when the grid widens a column at a
+// time (a file read column by column), it grows by doubling, never by one.
+std::uint32_t RoomFor(Integer ACol, std::uint32_t Width, std::uint32_t Capacity, Integer WidthHint) {
+  const auto want = static_cast<std::uint32_t>(std::max<Integer>(ACol + 1, ACol < WidthHint ? WidthHint : static_cast<Integer>(Width) * 2));
+  return Capacity >= want ? Capacity : std::max(want, Capacity * 2);
+}
+
+}  // namespace
+
+TCellText& TCellStore::TRow::Slot(TRow*& Row, Integer ACol, Integer WidthHint) {
+  const auto width = static_cast<Integer>(Row->Width);
+  if (ACol < width) return Row->Cells()[ACol];
+  if (ACol < width + DenseReach) {
+    if (const std::uint32_t room = RoomFor(ACol, Row->Width, Row->Capacity, WidthHint); room > Row->Capacity) {
+      // The row moves to a larger block: its cells move over (a move copies a text's pointer, never
+      // the text) and the slot takes the new block.
+      TRowPtr grown = Make(room);
+      TRow& to = *grown;
+      TCellText* cells = Row->Cells();
+      for (std::uint32_t c = 0; c < Row->Width; ++c) new (&to.Cells()[c]) TCellText(std::move(cells[c]));
+      to.Width = Row->Width;
+      to.Extras = std::exchange(Row->Extras, nullptr);
+      to.Texts = Row->Texts;
+      to.Level = Row->Level;
+      TRowFree()(std::exchange(Row, grown.release()));
     }
-    return Dense[static_cast<std::size_t>(ACol)];
+    TCellText* cells = Row->Cells();
+    for (auto c = Row->Width; c <= static_cast<std::uint32_t>(ACol); ++c) new (&cells[c]) TCellText();
+    Row->Width = static_cast<std::uint32_t>(ACol + 1);
+    // Far cells now within the low cells move over.
+    if (TExtras* extras = Row->Extras) {
+      auto& far = extras->Far;
+      auto end = far.begin();
+      while (end != far.end() && end->first < ACol + 1) {
+        cells[end->first] = std::move(end->second);
+        ++end;
+      }
+      far.erase(far.begin(), end);
+      Row->DropEmptyExtras();
+    }
+    return cells[ACol];
   }
-  auto it = std::lower_bound(Far.begin(), Far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
-  if (it == Far.end() || it->first != ACol) it = Far.emplace(it, ACol, TCellText());
+  if (!Row->Extras) Row->Extras = new TExtras();
+  auto& far = Row->Extras->Far;
+  auto it = std::lower_bound(far.begin(), far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
+  if (it == far.end() || it->first != ACol) it = far.emplace(it, ACol, TCellText());
   return it->second;
 }
 
 TObject* TCellStore::TRow::FindObject(Integer ACol) const {
-  if (Objects.empty()) return nullptr;
+  if (!Extras || Extras->Objects.empty()) return nullptr;
+  const auto& objects = Extras->Objects;
   // A row whose columns from 0 on all hold objects has column ACol at place ACol: no search.
-  if (static_cast<std::size_t>(ACol) < Objects.size() && Objects[static_cast<std::size_t>(ACol)].first == ACol)
-    return Objects[static_cast<std::size_t>(ACol)].second;
-  auto it = std::lower_bound(Objects.begin(), Objects.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
-  return it != Objects.end() && it->first == ACol ? it->second : nullptr;
+  if (static_cast<std::size_t>(ACol) < objects.size() && objects[static_cast<std::size_t>(ACol)].first == ACol)
+    return objects[static_cast<std::size_t>(ACol)].second;
+  auto it = std::lower_bound(objects.begin(), objects.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
+  return it != objects.end() && it->first == ACol ? it->second : nullptr;
 }
 
 void TCellStore::TRow::DropEmptyFar(Integer ACol) {
-  auto it = std::lower_bound(Far.begin(), Far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
-  if (it != Far.end() && it->first == ACol && it->second.Empty()) Far.erase(it);
+  if (!Extras) return;
+  auto& far = Extras->Far;
+  auto it = std::lower_bound(far.begin(), far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
+  if (it != far.end() && it->first == ACol && it->second.Empty()) far.erase(it);
+  DropEmptyExtras();
+}
+
+void TCellStore::TRow::DropEmptyExtras() {
+  if (Extras && Extras->Empty()) delete std::exchange(Extras, nullptr);
 }
 
 TCellStore::TCellStore() = default;
 TCellStore::~TCellStore() = default;
 
-TCellStore::TRow& TCellStore::RowForWrite(Integer ARow) {
+TCellStore::TRow*& TCellStore::RowForWrite(Integer ARow, std::uint32_t Capacity) {
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   if (page >= FPages.size()) FPages.resize(page + 1);
   if (!FPages[page]) FPages[page] = std::make_unique<TPage>();
   TPage& p = *FPages[page];
   TRow*& row = p.At(ARow & (PageRows - 1));
   if (!row) {
-    row = new TRow();
+    row = TRow::Make(Capacity).release();
     ++p.Used;
     ++FFilledRows;
   }
-  return *row;
+  return row;
 }
 
 void TCellStore::DropTrailingPages() {
   while (!FPages.empty() && !FPages.back()) FPages.pop_back();
 }
 
-void TCellStore::ReleaseIfEmpty(Integer ARow, TRow& Row) {
+void TCellStore::ReleaseIfEmpty(Integer ARow, const TRow& Row) {
   if (!Row.Empty()) return;
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   TPage& p = *FPages[page];
-  delete std::exchange(p.At(ARow & (PageRows - 1)), nullptr);
+  TRowFree()(std::exchange(p.At(ARow & (PageRows - 1)), nullptr));
   --FFilledRows;
   if (--p.Used == 0) FPages[page].reset();
   DropTrailingPages();
@@ -151,7 +210,7 @@ void TCellStore::TColumnCursor::ReadAheadCell(Integer ARow, Integer Near) const 
   if (!row) return;
   if (Near >= 2) {
     Prefetch(row);
-    Prefetch(&row->Objects);   // past the first cache line
+    Prefetch(TRow::CellAddress(row, 1));   // the first cells, past the header's line
     return;
   }
   const TCellText* cell = row->Find(FCol);
@@ -173,8 +232,8 @@ std::vector<std::pair<Integer, Integer>> TCellStore::ObjectCells() const {
   for (std::size_t page = 0; page < FPages.size(); ++page) {
     if (!FPages[page]) continue;
     for (Integer i = 0; i < PageRows; ++i)
-      if (const TRow* row = FPages[page]->At(i))
-        for (const auto& [col, object] : row->Objects) cells.emplace_back(col, static_cast<Integer>(page << PageBits) + i);
+      if (const TRow* row = FPages[page]->At(i); row && row->Extras)
+        for (const auto& [col, object] : row->Extras->Objects) cells.emplace_back(col, static_cast<Integer>(page << PageBits) + i);
   }
   return cells;
 }
@@ -192,15 +251,16 @@ void TCellStore::SetText(Integer ACol, Integer ARow, StringView Value) {
     ReleaseIfEmpty(ARow, *row);
     return;
   }
-  TRow& row = RowForWrite(ARow);
-  TCellText& cell = row.Slot(ACol, FWidthHint);
-  if (cell.Empty()) ++row.Texts;
+  // A new row's block takes the room its first write asks for at once.
+  TRow*& row = RowForWrite(ARow, ACol < DenseReach ? RoomFor(ACol, 0, 0, FWidthHint) : 0);
+  TCellText& cell = TRow::Slot(row, ACol, FWidthHint);
+  if (cell.Empty()) ++row->Texts;
   cell.Assign(Value);
 }
 
 void TCellStore::SetRowLevel(Integer ARow, Integer Value) {
   if (ARow < 0) throw EInvalidGridOperation(u"Grid index out of range");
-  TRow* row = Value ? &RowForWrite(ARow) : FindRow(ARow);
+  TRow* row = Value ? RowForWrite(ARow, 0) : FindRow(ARow);
   if (!row) return;
   row->Level = Value;
   ReleaseIfEmpty(ARow, *row);
@@ -208,9 +268,13 @@ void TCellStore::SetRowLevel(Integer ARow, Integer Value) {
 
 void TCellStore::SetObject(Integer ACol, Integer ARow, TObject* Value) {
   if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(u"Grid index out of range");
-  TRow* row = Value ? &RowForWrite(ARow) : FindRow(ARow);
+  TRow* row = Value ? RowForWrite(ARow, 0) : FindRow(ARow);
   if (!row) return;
-  auto& list = row->Objects;
+  if (!row->Extras) {
+    if (!Value) return;   // no object there to take out
+    row->Extras = new TExtras();
+  }
+  auto& list = row->Extras->Objects;
   auto it = std::lower_bound(list.begin(), list.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
   bool found = it != list.end() && it->first == ACol;
   if (Value) {
@@ -221,6 +285,7 @@ void TCellStore::SetObject(Integer ACol, Integer ARow, TObject* Value) {
     return;
   }
   if (found) list.erase(it);
+  row->DropEmptyExtras();
   ReleaseIfEmpty(ARow, *row);
 }
 
@@ -231,16 +296,16 @@ void TCellStore::SetObject(Integer ACol, Integer ARow, TObject* Value) {
 
 namespace grids {
 
-std::unique_ptr<TCellStore::TRow> TCellStore::TakeRow(Integer ARow) {
+TCellStore::TRowPtr TCellStore::TakeRow(Integer ARow) {
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   if (page >= FPages.size() || !FPages[page]) return nullptr;
   TPage& p = *FPages[page];
-  std::unique_ptr<TRow> row(std::exchange(p.At(ARow & (PageRows - 1)), nullptr));
+  TRowPtr row(std::exchange(p.At(ARow & (PageRows - 1)), nullptr));
   if (row && --p.Used == 0) FPages[page].reset();
   return row;
 }
 
-void TCellStore::PutRow(Integer ARow, std::unique_ptr<TRow> Row) {
+void TCellStore::PutRow(Integer ARow, TRowPtr Row) {
   if (!Row) return;
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   if (page >= FPages.size()) FPages.resize(page + 1);
@@ -344,7 +409,7 @@ void TCellStore::RotateRows(Integer First, Integer Middle, Integer Last) {
   const Integer front = Middle - First, back = Last - Middle;
   const bool frontAside = front <= back;
   const Integer asideFrom = frontAside ? First : Middle, asideCount = frontAside ? front : back;
-  std::vector<std::unique_ptr<TRow>> aside;
+  std::vector<TRowPtr> aside;
   aside.reserve(static_cast<std::size_t>(asideCount));
   for (Integer i = 0; i < asideCount; ++i) aside.push_back(TakeRow(asideFrom + i));
   if (frontAside)
@@ -369,7 +434,7 @@ void TCellStore::ExchangeRows(Integer A, Integer B) {
       return;
     }
   }
-  std::unique_ptr<TRow> a = TakeRow(A);
+  TRowPtr a = TakeRow(A);
   PutRow(A, TakeRow(B));
   PutRow(B, std::move(a));
   DropTrailingPages();
@@ -403,7 +468,7 @@ void TCellStore::TDetachedRow::DropCells() {
   const Integer level = Level();
   FRow.reset();
   if (level == 0) return;
-  FRow = std::make_unique<TRow>();
+  FRow = TRow::Make(0);
   FRow->Level = level;
 }
 
@@ -563,7 +628,7 @@ void TCellStore::MoveColumn(Integer From, Integer To) {
   for (std::size_t page = 0; page < FPages.size(); ++page) {
     if (!FPages[page]) continue;
     for (Integer i = 0; i < PageRows; ++i) {
-      TRow* row = FPages[page]->At(i);
+      TRow*& row = FPages[page]->At(i);
       if (!row) continue;
       // Texts: the cells in lo .. hi taken out and written back at their new columns.
       texts.clear();
@@ -572,16 +637,17 @@ void TCellStore::MoveColumn(Integer From, Integer To) {
         if (cell && !cell->Empty()) texts.emplace_back(IndexAfterMove(c, From, To), std::move(*const_cast<TCellText*>(cell)));
       }
       for (Integer c = lo; c <= hi; ++c) row->DropEmptyFar(c);
-      for (auto& [c, text] : texts) row->Slot(c, FWidthHint) = std::move(text);
+      for (auto& [c, text] : texts) TRow::Slot(row, c, FWidthHint) = std::move(text);
+      if (!row->HasObjects()) continue;
       // Objects keep their order by column.
+      auto& objects = row->Extras->Objects;
       bool moved = false;
-      for (auto& [c, object] : row->Objects)
+      for (auto& [c, object] : objects)
         if (c >= lo && c <= hi) {
           c = IndexAfterMove(c, From, To);
           moved = true;
         }
-      if (moved)
-        std::sort(row->Objects.begin(), row->Objects.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      if (moved) std::sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
   }
 }

@@ -515,3 +515,339 @@ TEST_F(GridStoreTest, AColumnCursorReadsAsTextInAnyOrder) {
   EXPECT_EQ(held.Text(2 * grids::TCellStore::PageRows + 2), u"");
   expectSame("after the change");
 }
+
+namespace {
+
+// One row as a plain model: its texts and objects by column and its level.
+struct TModelRow {
+  std::map<Integer, String> Texts;
+  std::map<Integer, TObject*> Objects;
+  Integer Level = 0;
+  bool Empty() const { return Texts.empty() && Objects.empty() && Level == 0; }
+};
+
+// A store beside a vector of model rows, changed the same way by random steps over rows that
+// straddle a page border. Rows grow past their blocks (a column beyond the room the width hint
+// gave, a far column and later a column between, which takes the far cell in), lose their cells
+// and their extras, move as a whole by every pass of the store, and leave and come back detached.
+class TStoreModel {
+public:
+  static constexpr Integer Base = grids::TCellStore::PageRows - 150, Rows = 300, Count = Base + Rows;
+
+  TStoreModel() : Model(static_cast<std::size_t>(Count)), FTags(64) {}
+
+  grids::TCellStore Store;
+  std::vector<TModelRow> Model;
+  std::vector<std::pair<grids::TCellStore::TDetachedRow, TModelRow>> Detached;
+  std::mt19937 Rng{20261216};
+
+  Integer Pick(Integer Below) { return static_cast<Integer>(Rng() % static_cast<unsigned>(Below)); }
+  Integer AnyRow() { return Base + Pick(Rows); }
+  TModelRow& At(Integer Row) { return Model[static_cast<std::size_t>(Row)]; }
+  // Low columns (inside and just past a row's room), the end of the low cells' reach, far ones.
+  Integer AnyColumn() {
+    static constexpr Integer Far[] = {70, 100, 1000, 100000};
+    const Integer kind = Pick(10);
+    return kind < 6 ? Pick(10) : kind < 8 ? 10 + Pick(60) : Far[Pick(4)];
+  }
+  // Texts of every length around the cell's own room, some beyond the first plane.
+  String AnyText() {
+    static constexpr Char Units[] = {u'a', u'Z', u'0', u' ', u'\u00e4', u'\u6f22', u'\xd83d', u'\xde00'};
+    String text(static_cast<std::size_t>(Pick(2 * static_cast<Integer>(grids::TCellText::InlineChars) + 4)), u'x');
+    for (Char& unit : text) unit = Units[Pick(8)];
+    return text;
+  }
+  TObject* AnyObject() { return Pick(4) == 0 ? nullptr : reinterpret_cast<TObject*>(&FTags[static_cast<std::size_t>(Pick(64))]); }
+
+  void SetText(Integer Col, Integer Row, const String& Text) {
+    Store.SetText(Col, Row, Text);
+    if (Text.empty())
+      At(Row).Texts.erase(Col);
+    else
+      At(Row).Texts[Col] = Text;
+  }
+  void SetObject(Integer Col, Integer Row, TObject* Object) {
+    Store.SetObject(Col, Row, Object);
+    if (Object)
+      At(Row).Objects[Col] = Object;
+    else
+      At(Row).Objects.erase(Col);
+  }
+  void MoveColumn(Integer From, Integer To) {
+    Store.MoveColumn(From, To);
+    const auto moved = [&](Integer Col) {
+      if (Col == From) return To;
+      if (From < To && Col > From && Col <= To) return Col - 1;
+      if (To < From && Col >= To && Col < From) return Col + 1;
+      return Col;
+    };
+    for (TModelRow& row : Model) {
+      std::map<Integer, String> texts;
+      std::map<Integer, TObject*> objects;
+      for (auto& [col, text] : row.Texts) texts[moved(col)] = std::move(text);
+      for (auto& [col, object] : row.Objects) objects[moved(col)] = object;
+      row.Texts = std::move(texts);
+      row.Objects = std::move(objects);
+    }
+  }
+  // Rows From .. To-1 of the model turn as RotateRows turns the store's.
+  void Rotate(Integer First, Integer Middle, Integer Last) {
+    std::rotate(Model.begin() + First, Model.begin() + Middle, Model.begin() + Last);
+  }
+
+  // A detached row holds what its model holds.
+  static void ExpectDetached(const grids::TCellStore::TDetachedRow& Row, const TModelRow& Model, const std::string& What) {
+    ASSERT_EQ(static_cast<bool>(Row), !Model.Empty()) << What;
+    EXPECT_EQ(Row.Level(), Model.Level) << What;
+    for (const auto& [col, text] : Model.Texts) ASSERT_EQ(Row.Text(col), text) << What << " column " << col;
+    for (const auto& [col, object] : Model.Objects) ASSERT_EQ(Row.Object(col), object) << What << " column " << col;
+    for (const Integer col : {0, 5, 11, 64, 99, 100, 101}) {
+      if (!Model.Texts.count(col)) {
+        ASSERT_EQ(Row.Text(col), String()) << What << " column " << col;
+      }
+    }
+  }
+
+  // The store reads as the model: by Text and Object, by a row cursor and by column cursors reading
+  // ahead, the levels, the filled rows and the object cells. With Every, each column a step can
+  // have written is read; otherwise the model's own columns and a few around the rows' rooms.
+  void Expect(const std::string& What, bool Every) {
+    std::vector<Integer> columns;
+    if (Every) {
+      for (Integer c = 0; c <= 130; ++c) columns.push_back(c);
+      columns.insert(columns.end(), {999, 1000, 1001, 100000});
+    } else {
+      columns = {0, 1, 2, 3, 7, 8, 9, 10, 11, 12, 17, 31, 63, 64, 70, 100, 1000, 100000};
+    }
+    Integer filled = 0;
+    std::vector<std::pair<Integer, Integer>> objectCells;
+    grids::TCellStore::TRowCursor cursor(Store);
+    for (Integer r = 0; r < Count; ++r) {
+      const TModelRow& row = At(r);
+      filled += !row.Empty();
+      for (const auto& [col, object] : row.Objects) objectCells.emplace_back(col, r);
+      if (r < Base && row.Empty()) continue;
+      cursor.ReadAhead(r, 0, 12);
+      cursor.Seek(r);
+      ASSERT_EQ(Store.RowLevel(r), row.Level) << What << " row " << r;
+      ASSERT_EQ(cursor.HasObjects(), !row.Objects.empty()) << What << " row " << r;
+      const auto expectCell = [&](Integer Col) {
+        const auto text = row.Texts.find(Col);
+        const StringView expected = text == row.Texts.end() ? StringView() : StringView(text->second);
+        const auto object = row.Objects.find(Col);
+        TObject* const expectedObject = object == row.Objects.end() ? nullptr : object->second;
+        if (Store.Text(Col, r) == expected && cursor.Text(Col) == expected && Store.Object(Col, r) == expectedObject &&
+            cursor.Object(Col) == expectedObject)
+          return;
+        ASSERT_EQ(Store.Text(Col, r), expected) << What << " cell " << Col << "," << r;
+        ASSERT_EQ(cursor.Text(Col), expected) << What << " cursor cell " << Col << "," << r;
+        ASSERT_EQ(Store.Object(Col, r), expectedObject) << What << " " << Col << "," << r;
+        ASSERT_EQ(cursor.Object(Col), expectedObject) << What << " " << Col << "," << r;
+      };
+      for (const Integer col : columns) expectCell(col);
+      for (const auto& [col, text] : row.Texts) expectCell(col);
+      for (const auto& [col, object] : row.Objects) expectCell(col);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    EXPECT_EQ(Store.FilledRows(), filled) << What;
+    std::sort(objectCells.begin(), objectCells.end(), [](const auto& a, const auto& b) {
+      return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+    });
+    EXPECT_EQ(Store.ObjectCells(), objectCells) << What;
+    for (const Integer col : {0, 3, 9, 64, 100}) {
+      grids::TCellStore::TColumnCursor column(Store, col);
+      for (Integer r = Base - 2; r < Count + 2; ++r) {
+        column.ReadAhead(r);
+        if (r % 3 == 0) column.ReadAheadCell(r + 2, 2);
+        column.ReadAheadCell(r, 1);
+        column.ReadAheadCell(r, 0);
+        if (column.Text(r) != Store.Text(col, r)) {
+          ASSERT_EQ(column.Text(r), Store.Text(col, r)) << What << " column cursor " << col << "," << r;
+        }
+      }
+    }
+  }
+
+private:
+  std::vector<char> FTags;
+};
+
+}  // namespace
+
+TEST_F(GridStoreTest, RandomStepsKeepEveryCellAsAPlainModelDoes) {
+  TStoreModel m;
+  grids::TCellStore& store = m.Store;
+  constexpr Integer Base = TStoreModel::Base, Rows = TStoreModel::Rows, Count = TStoreModel::Count;
+  // A start with every kind of row: filled to the hint's width, narrower, with far cells, objects
+  // and levels alone.
+  store.SetWidthHint(6);
+  for (Integer r = Base; r < Count; ++r)
+    for (Integer k = m.Pick(8); k > 0; --k) m.SetText(m.AnyColumn(), r, m.AnyText());
+  for (int step = 0; step < 800; ++step) {
+    std::string what;
+    switch (m.Pick(16)) {
+      case 0:
+      case 1:
+      case 2:
+      case 3: {   // texts written and emptied
+        const Integer row = m.AnyRow(), col = m.AnyColumn();
+        const String text = m.Pick(4) == 0 ? String() : m.AnyText();
+        what = "text " + std::to_string(col) + "," + std::to_string(row) + " of " + std::to_string(text.size());
+        m.SetText(col, row, text);
+        break;
+      }
+      case 4: {   // a far column, then the columns up to it, a step at a time: the far cell moves in
+        const Integer row = m.AnyRow(), far = 20 + m.Pick(60);
+        what = "far column " + std::to_string(far) + " in row " + std::to_string(row);
+        m.SetText(far, row, m.AnyText());
+        for (Integer c = 0; c < far; c += 1 + m.Pick(9)) m.SetText(c, row, m.AnyText());
+        break;
+      }
+      case 5: {   // objects set and taken out
+        const Integer row = m.AnyRow(), col = m.AnyColumn();
+        what = "object " + std::to_string(col) + "," + std::to_string(row);
+        m.SetObject(col, row, m.AnyObject());
+        break;
+      }
+      case 6: {   // levels, now and then a row emptied of its cells
+        const Integer row = m.AnyRow(), level = m.Pick(3);
+        what = "level " + std::to_string(level) + " of " + std::to_string(row);
+        store.SetRowLevel(row, level);
+        m.At(row).Level = level;
+        if (m.Pick(3) == 0) {
+          for (const auto& [col, text] : TModelRow(m.At(row)).Texts) m.SetText(col, row, String());
+          for (const auto& [col, object] : TModelRow(m.At(row)).Objects) m.SetObject(col, row, nullptr);
+        }
+        break;
+      }
+      case 7: {   // the grid's width changes: rows made from now on take the new room
+        const Integer width = m.Pick(14);
+        what = "width hint " + std::to_string(width);
+        store.SetWidthHint(width);
+        break;
+      }
+      case 8: {   // a row moves, rows turn, two rows change places
+        const Integer a = m.AnyRow(), b = m.AnyRow();
+        what = "move " + std::to_string(a) + " " + std::to_string(b);
+        store.MoveRow(a, b);
+        if (a < b)
+          m.Rotate(a, a + 1, b + 1);
+        else
+          m.Rotate(b, a, a + 1);
+        const Integer c = m.AnyRow(), d = m.AnyRow();
+        store.ExchangeRows(c, d);
+        std::swap(m.At(c), m.At(d));
+        break;
+      }
+      case 9: {
+        Integer a = m.AnyRow(), b = m.AnyRow(), c = m.AnyRow();
+        if (a > b) std::swap(a, b);
+        if (b > c) std::swap(b, c);
+        if (a > b) std::swap(a, b);
+        what = "turn " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c);
+        store.RotateRows(a, b, c);
+        m.Rotate(a, b, c);
+        break;
+      }
+      case 10: {   // a column moves, low or past the rows' room or over the far ones
+        const Integer from = m.Pick(4) == 0 ? m.AnyColumn() : m.Pick(12), to = m.Pick(4) == 0 ? m.AnyColumn() : m.Pick(12);
+        if (from > 120 || to > 120) break;   // a column that far would leave the columns read
+        what = "column " + std::to_string(from) + " to " + std::to_string(to);
+        m.MoveColumn(from, to);
+        break;
+      }
+      case 11: {   // a row detached, checked, perhaps emptied of its cells or passed as a pointer
+        const Integer row = m.AnyRow();
+        what = "detach " + std::to_string(row);
+        grids::TCellStore::TDetachedRow detached = store.DetachRow(row);
+        TModelRow model = std::exchange(m.At(row), TModelRow());
+        TStoreModel::ExpectDetached(detached, model, what);
+        if (m.Pick(3) == 0) {
+          detached.DropCells();
+          model.Texts.clear();
+          model.Objects.clear();
+          TStoreModel::ExpectDetached(detached, model, what + " emptied");
+        }
+        if (m.Pick(2) == 0) detached = grids::TCellStore::TDetachedRow::Adopt(detached.Release());
+        m.Detached.emplace_back(std::move(detached), std::move(model));
+        break;
+      }
+      case 12: {   // a detached row goes back: refused by a filled slot, taken by an empty one
+        if (m.Detached.empty()) break;
+        const auto k = static_cast<std::size_t>(m.Pick(static_cast<Integer>(m.Detached.size())));
+        auto& [detached, model] = m.Detached[k];
+        const Integer row = m.AnyRow();
+        what = "attach at " + std::to_string(row);
+        const bool taken = store.AttachRow(row, detached);
+        ASSERT_EQ(taken, m.At(row).Empty()) << what;
+        if (!taken) {
+          TStoreModel::ExpectDetached(detached, model, what + " refused");
+          break;
+        }
+        EXPECT_FALSE(detached) << what;
+        m.At(row) = std::move(model);
+        m.Detached.erase(m.Detached.begin() + static_cast<std::ptrdiff_t>(k));
+        break;
+      }
+      case 13:
+      case 14: {   // listed rows out, the others close up; back in at other slots
+        std::vector<Integer> listed;
+        for (Integer r = Base + m.Pick(20); r < Count; r += 1 + m.Pick(40)) listed.push_back(r);
+        what = "listed rows from " + std::to_string(listed.front());
+        std::vector<grids::TCellStore::TDetachedRow> rows;
+        if (m.Pick(2) == 0) {
+          rows = store.ExtractRows(listed, Count);
+        } else {
+          rows.resize(listed.size());
+          store.ExtractRows(listed, Count, [&](std::size_t K, grids::TCellStore::TDetachedRow&& Row) { rows[K] = std::move(Row); });
+        }
+        std::vector<TModelRow> out, kept;
+        for (Integer r = 0, p = 0; r < Count; ++r)
+          if (p < static_cast<Integer>(listed.size()) && listed[static_cast<std::size_t>(p)] == r) {
+            out.push_back(std::exchange(m.At(r), TModelRow()));
+            ++p;
+          } else {
+            kept.push_back(std::exchange(m.At(r), TModelRow()));
+          }
+        for (std::size_t k = 0; k < rows.size(); ++k) TStoreModel::ExpectDetached(rows[k], out[k], what + " out");
+        std::copy(kept.begin(), kept.end(), m.Model.begin());
+        m.Expect(what + " closed up", false);
+        // The same number of slots back, in one block or spread.
+        std::vector<Integer> targets;
+        const auto n = static_cast<Integer>(listed.size());
+        if (m.Pick(2) == 0) {
+          const Integer first = Base + m.Pick(Rows - n + 1);
+          for (Integer k = 0; k < n; ++k) targets.push_back(first + k);
+        } else {
+          std::vector<Integer> slots(static_cast<std::size_t>(Rows));
+          std::iota(slots.begin(), slots.end(), Base);
+          std::shuffle(slots.begin(), slots.end(), m.Rng);
+          targets.assign(slots.begin(), slots.begin() + n);
+          std::sort(targets.begin(), targets.end());
+        }
+        if (m.Pick(2) == 0)
+          store.MergeRows(Count - n, targets, rows);
+        else
+          store.MergeRows(Count - n, targets, [&](std::size_t K) { return std::move(rows[K]); });
+        std::vector<TModelRow> merged;
+        for (Integer r = 0, q = 0, s = 0; r < Count; ++r)
+          if (q < n && targets[static_cast<std::size_t>(q)] == r)
+            merged.push_back(std::move(out[static_cast<std::size_t>(q++)]));
+          else
+            merged.push_back(std::move(kept[static_cast<std::size_t>(s++)]));
+        m.Model = std::move(merged);
+        break;
+      }
+      default: {   // a few rows reset
+        const Integer first = m.AnyRow(), count = m.Pick(5);
+        what = "reset " + std::to_string(first) + " " + std::to_string(count);
+        store.ResetRows(first, count);
+        for (Integer r = first; r < std::min(first + count, Count); ++r) m.At(r) = TModelRow();
+        break;
+      }
+    }
+    m.Expect(what, step % 50 == 49);
+    if (HasFailure()) return;
+  }
+  // The rows still detached go with their owner; the store's with it.
+}
