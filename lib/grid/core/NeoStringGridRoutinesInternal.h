@@ -58,8 +58,7 @@ void* OwnRoutine() {
 #define NEO_GRID_ROUTINE(Name, Member) inline constexpr TGridRoutine Name{};
 #endif
 
-// The cell texts.
-NEO_GRID_ROUTINE(DoGetDisplText, &TNeoStringGrid::DoGetDisplText)
+// The cell texts (the display hook, DoGetDisplText, is final).
 NEO_GRID_ROUTINE(ExportCell, &TNeoStringGrid::ExportCell)
 NEO_GRID_ROUTINE(GetFormattedCell, &TNeoStringGrid::GetFormattedCell)
 NEO_GRID_ROUTINE(GetDisplayCellText, &TNeoStringGrid::GetDisplayCellText)

@@ -38,8 +38,7 @@ TGridRect NormalisedRect(const TGridRect& R) {
 // switch that rewrites shown texts and, by real row, no hidden rows (they have a store of their
 // own); the number format applies only to the shown row.
 bool ReadsStoredTexts(TNeoStringGrid& G, bool RealRows) {
-  return KeepsOwnRoutines(G, {gridroutine::GetFormattedCell, gridroutine::ExportCell, gridroutine::DoGetDisplText,
-                              gridroutine::ExportNotification}) &&
+  return KeepsOwnRoutines(G, {gridroutine::GetFormattedCell, gridroutine::ExportCell, gridroutine::ExportNotification}) &&
          !G.OnGetDisplWideText && !G.GetURLShowInText() &&
          !G.GetGrouping()->GetShowGroupCount() && (RealRows ? G.NumHiddenRows() == 0 : !G.OnGetFloatFormat);
 }

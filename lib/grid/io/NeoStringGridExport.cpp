@@ -65,7 +65,7 @@ TSavedTexts::TSavedTexts(TNeoStringGrid& Grid) : FGrid(Grid) {
                                                          !Grid.OnGetDisplWideText && !s.FURLShowInText &&
                                                          !Grid.GetGrouping()->GetShowGroupCount());
   FStoredServe = KeepsOwnRoutines(Grid, {gridroutine::SaveCell, gridroutine::GetFormattedCell, gridroutine::ExportCell,
-                                         gridroutine::DoGetDisplText, gridroutine::GetCellType}) &&
+                                         gridroutine::GetCellType}) &&
                  displayTextIsStored && !Grid.OnSaveCell;
 }
 

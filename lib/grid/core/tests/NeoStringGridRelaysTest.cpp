@@ -680,13 +680,10 @@ public:
   using TNeoStringGrid::TNeoStringGrid;
   String SaveCell(Integer ACol, Integer ARow) override { return u"s" + TNeoStringGrid::SaveCell(ACol, ARow); }
 };
-class TDisplTextGrid : public TNeoStringGrid {
+class TFixedCellsGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
-  void DoGetDisplText(Integer ACol, Integer ARow, String& Value) override {
-    TNeoStringGrid::DoGetDisplText(ACol, ARow, Value);
-    Value += u"!";
-  }
+  bool IsFixed(Integer ACol, Integer ARow) override { return ACol == 2 || TNeoStringGrid::IsFixed(ACol, ARow); }
 };
 class TRowTestGrid : public TNeoStringGrid {
 public:
@@ -708,9 +705,9 @@ public:
   using TNeoStringGrid::ClearRect;
   void ClearRect(const TGridRect& ARect) override { TNeoStringGrid::ClearRect(ARect); }
 };
-class TInheritedDisplTextGrid : public TDisplTextGrid {
+class TInheritedFixedCellsGrid : public TFixedCellsGrid {
 public:
-  using TDisplTextGrid::TDisplTextGrid;
+  using TFixedCellsGrid::TFixedCellsGrid;
 };
 
 class OwnRoutines : public TGridTest<> {};
@@ -719,7 +716,7 @@ TEST_F(OwnRoutines, AClassIsSeenToOverrideExactlyTheRoutinesItOverrides) {
   ASSERT_TRUE(GridRoutinesKnown) << "this compiler takes every general path";
   namespace gr = gridroutine;
   const std::initializer_list<TGridRoutine> all{
-      gr::DoGetDisplText, gr::ExportCell,       gr::GetFormattedCell, gr::GetDisplayCellText, gr::SaveCell,
+      gr::ExportCell,       gr::GetFormattedCell, gr::GetDisplayCellText, gr::SaveCell,
       gr::GetCellType,    gr::ExportNotification, gr::GetVisualProperties, gr::GetCellBaseFont, gr::DoGetCellColor,
       gr::DoGetCellPrintColor, gr::DoGetAlignment, gr::DoGetWordWrap, gr::DoHasFilterEdit, gr::IsFixed,
       gr::DoIsFixedCell, gr::TotalColCount, gr::MatchFilter, gr::IsNode, gr::IsSummary, gr::InsertRows,
@@ -747,11 +744,11 @@ TEST_F(OwnRoutines, AClassIsSeenToOverrideExactlyTheRoutinesItOverrides) {
       {"the grid's own", AddGrid<TNeoStringGrid>({}), allBut(all.size())},
       {"sizes only", AddGrid<TSizesGrid>({}), allBut(all.size())},
       {"SaveCell", AddGrid<TSaveCellGrid>({}), allBut(at(gr::SaveCell))},
-      {"DoGetDisplText", AddGrid<TDisplTextGrid>({}), allBut(at(gr::DoGetDisplText))},
+      {"IsFixed", AddGrid<TFixedCellsGrid>({}), allBut(at(gr::IsFixed))},
       {"MatchFilter", AddGrid<TRowTestGrid>({}), allBut(at(gr::MatchFilter))},
       {"ClearRect of four corners", AddGrid<TClearRectGrid>({}), allBut(at(gr::ClearRect))},
       {"ClearRect of a rectangle", AddGrid<TClearGridRectGrid>({}), allBut(all.size())},
-      {"DoGetDisplText inherited", AddGrid<TInheritedDisplTextGrid>({}), allBut(at(gr::DoGetDisplText))},
+      {"IsFixed inherited", AddGrid<TInheritedFixedCellsGrid>({}), allBut(at(gr::IsFixed))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Class);
@@ -759,8 +756,8 @@ TEST_F(OwnRoutines, AClassIsSeenToOverrideExactlyTheRoutinesItOverrides) {
     // A list holds when it holds for each of its routines.
     const bool keepsAll = std::find(c.Keeps.begin(), c.Keeps.end(), false) == c.Keeps.end();
     EXPECT_EQ(KeepsOwnRoutines(*c.Grid, all), keepsAll);
-    EXPECT_EQ(KeepsOwnRoutines(*c.Grid, {gr::ExportCell, gr::SaveCell, gr::DoGetDisplText, gr::MatchFilter}),
-              c.Keeps[at(gr::SaveCell)] && c.Keeps[at(gr::DoGetDisplText)] && c.Keeps[at(gr::MatchFilter)]);
+    EXPECT_EQ(KeepsOwnRoutines(*c.Grid, {gr::ExportCell, gr::SaveCell, gr::IsFixed, gr::MatchFilter}),
+              c.Keeps[at(gr::SaveCell)] && c.Keeps[at(gr::IsFixed)] && c.Keeps[at(gr::MatchFilter)]);
   }
 }
 

@@ -974,17 +974,14 @@ TEST_F(FindInOnePass, AReplaceInAMergeChangesTheTextItShowsAndUndoGivesItBack) {
 }
 
 // Descendants that override a routine the walk over stored texts passes over: a shown text of
-// their own (by the display hook or the formatted text) and the notification of each tested row.
+// their own (the exported or the formatted text) and the notification of each tested row.
 // What a word starting with "k" shows: "key " before it.
 String ShownText(const String& Stored) { return Stored.starts_with(u"k") ? u"key " + Stored : Stored; }
 
-class TKeyDisplTextGrid : public TNeoStringGrid {
+class TKeyExportGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
-  void DoGetDisplText(Integer ACol, Integer ARow, String& Value) override {
-    TNeoStringGrid::DoGetDisplText(ACol, ARow, Value);
-    Value = ShownText(Value);
-  }
+  String ExportCell(Integer ACol, Integer ARow) override { return ShownText(TNeoStringGrid::ExportCell(ACol, ARow)); }
 };
 
 class TKeyFormattedGrid : public TNeoStringGrid {
@@ -998,7 +995,7 @@ public:
 class TRowCountingGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
-  void ExportNotification(TGridExportState State, Integer ARow) override { TestedRows += State == esExportFindRow; }
+  void ExportNotification(TGridExportState State, Integer /*ARow*/) override { TestedRows += State == esExportFindRow; }
   Integer TestedRows = 0;
 };
 
@@ -1012,7 +1009,7 @@ TEST_F(FindInOnePass, ADescendantsShownTextsAndNotificationsAreWhatTheWalkSees) 
     return words[static_cast<std::size_t>(ARow * 3 + ACol) % std::size(words)];
   };
   auto* counting = AddGrid<TRowCountingGrid>({});
-  const std::pair<const char*, TNeoStringGrid*> grids[] = {{"display hook", AddGrid<TKeyDisplTextGrid>({})},
+  const std::pair<const char*, TNeoStringGrid*> grids[] = {{"exported text", AddGrid<TKeyExportGrid>({})},
                                                            {"formatted text", AddGrid<TKeyFormattedGrid>({})},
                                                            {"notification", counting}};
   for (const auto& [name, g] : grids) {
@@ -1044,7 +1041,9 @@ TEST_F(FindInOnePass, ADescendantsShownTextsAndNotificationsAreWhatTheWalkSees) 
     EXPECT_EQ(n, count);
     EXPECT_EQ(found.x, first.x);
     EXPECT_EQ(found.y, first.y);
-    if (g == counting) EXPECT_EQ(counting->TestedRows, (Cols - 1) * (Rows - 1));
+    if (g == counting) {
+      EXPECT_EQ(counting->TestedRows, (Cols - 1) * (Rows - 1));
+    }
     // The cells found whose stored text holds "key" (in any case) change.
     Integer changed = 0;
     for (Integer c = 1; c < Cols; ++c)

@@ -550,14 +550,6 @@ public:
   using TNeoStringGrid::TNeoStringGrid;
   String SaveCell(Integer ACol, Integer ARow) override { return u"[" + TNeoStringGrid::SaveCell(ACol, ARow) + u"]"; }
 };
-class TExclaimDisplTextGrid : public TNeoStringGrid {
-public:
-  using TNeoStringGrid::TNeoStringGrid;
-  void DoGetDisplText(Integer ACol, Integer ARow, String& Value) override {
-    TNeoStringGrid::DoGetDisplText(ACol, ARow, Value);
-    Value += u"!";
-  }
-};
 class TPrefixExportGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
@@ -588,7 +580,6 @@ TEST_F(GridCSV, ADescendantsSavedTextsAreWritten) {
     const char16_t* File;
   } cases[] = {
       {"SaveCell", fill(AddGrid<TBracketSaveGrid>({})), u"[a],[]\r\n[b c],[d]\r\n"},
-      {"DoGetDisplText", fill(AddGrid<TExclaimDisplTextGrid>({})), u"a!,!\r\nb c!,d!\r\n"},
       {"ExportCell", fill(AddGrid<TPrefixExportGrid>({})), u"ea,e\r\neb c,ed\r\n"},
       {"GetFormattedCell", fill(AddGrid<TPrefixFormattedGrid>({})), u"fa,f\r\nfb c,fd\r\n"},
   };
