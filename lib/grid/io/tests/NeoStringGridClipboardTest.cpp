@@ -309,7 +309,7 @@ TEST_F(NeoStringGridClipboard, ACopyPutsTheTextsADescendantsSaveCellGives) {
   ShowGrid();
   g->SetSelection(GridRectOf(0, 0, 2, 1));
   g->CopySelectionToClipboard();
-  EXPECT_EQ(UTF8Encode(ClipText()), "[a]\t[]\t[b c]\r\n[d]\t[e]\t[]");
+  EXPECT_EQ(UTF8Encode(ClipText()), "[a]\t[]\t[b c]\r\n[d]\t[e]\t[]\r\n");
 }
 
 TEST_F(NeoStringGridClipboard, DisjunctColumnsCopyTheSelectedColumnsOnly) {
