@@ -24,12 +24,14 @@
 
 namespace gridbench {
 
-// A borderless grid over the whole of a borderless form of Width x Height; neither is shown yet.
-inline TNeoStringGrid* NewViewGrid(int Width, int Height) {
+// A borderless grid (of class TGrid) over the whole of a borderless form of Width x Height;
+// neither is shown yet.
+template <class TGrid = TNeoStringGrid>
+TGrid* NewViewGrid(int Width, int Height) {
   auto* form = new TForm(Application);
   form->SetBorderStyle(bsNone);
   form->SetBounds(0, 0, Width, Height);
-  auto* grid = new TNeoStringGrid(form);
+  auto* grid = new TGrid(form);
   grid->SetParent(form);
   grid->SetBorderStyle(bsNone);
   grid->SetBounds(0, 0, Width, Height);

@@ -1,7 +1,8 @@
 // The default page's clipboard commands as a person meets them at N = 1,000,000 rows: the grid
-// built as the page builds it (BuildDefaultPageCells: 12 columns of texts, a merged header and a
-// merged block, then the page's options, its undo component and clipboard settings), shown,
-// untimed; then one command timed as its menu runs it, the repaint that follows included:
+// built as the page builds it (of a class of the program's that follows the sizes, as the page's;
+// BuildDefaultPageCells: 12 columns of texts, a merged header and a merged block, then the page's
+// options, its undo component and clipboard settings), shown, untimed; then one command timed as
+// its menu runs it, the repaint that follows included:
 //
 //   PageCopyCell:       a click on cell 2,3, then Copy (CopySelectionToClipboard of that cell).
 //   PageCutCell:        Cut after that click (CutSelectionToClipboard): the click picks its row

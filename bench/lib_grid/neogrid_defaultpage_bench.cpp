@@ -1,6 +1,7 @@
 // The default page's saves and steps as a person meets them at N = 1,000,000 rows: the grid built
-// as the page builds it (BuildDefaultPageCells: 12 columns of texts, a merged header and a merged
-// block), shown, untimed; then one command timed as its menu runs it:
+// as the page builds it (of a class of the program's that follows the sizes, as the page's;
+// BuildDefaultPageCells: 12 columns of texts, a merged header and a merged block), shown, untimed;
+// then one command timed as its menu runs it:
 //
 //   PageSaveCellText/N:  Save as cell text (SaveToFile in UTF-8).
 //   PageSaveJSON/N:      Save as JSON (SaveToJSON, a record "row" per row).

@@ -1,12 +1,12 @@
 // TNeoStringGrid: the event relays. Each computes the grid's own answer first and hands it to the
 // event as the initial value of its var parameter, so a handler that does nothing keeps it.
-#include <typeinfo>
 
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/editing/NeoEditLink.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -431,9 +431,13 @@ void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* 
   // selected, not in the filter row, its properties (if any) without a colour or font. The visual
   // properties would give it the grid's font, the grid's colour (none beside bands or a gradient
   // background) and its own word wrap, gradient and alignment: worked out here without them. Only
-  // a grid of exactly this class: a descendant may colour cells in the visual properties it overrides.
+  // where the grid's class keeps the routines the visual properties call that this passes over: a
+  // program's class may colour cells in them.
   TCellProperties* own = PropsOrNull(ACol, ARow);
-  const bool plain = typeid(*this) == typeid(TNeoStringGrid) && !OnGetCellColor && !OnGetCellGradient &&
+  const bool plain = KeepsOwnRoutines(*this, {gridroutine::GetVisualProperties, gridroutine::GetCellBaseFont,
+                                              gridroutine::GetCellType, gridroutine::DoGetCellColor,
+                                              gridroutine::DoHasFilterEdit, gridroutine::TotalColCount}) &&
+                     !OnGetCellColor && !OnGetCellGradient &&
                      !OnIsFixedCell && !St().FActiveCellShow && !GetAutoColor()->IsActive() &&
                      !St().FMouseActions->GetDisjunctRowSelect() && !St().FMouseActions->GetDisjunctColSelect() &&
                      !IsFixed(ACol, ARow) &&

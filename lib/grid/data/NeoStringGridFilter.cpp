@@ -6,7 +6,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoGridFreshMemoryInternal.h"
 #include "lib/grid/data/NeoGridSorter.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -760,9 +760,9 @@ void TNeoStringGrid::ApplyFilter() {
   SmallInt progress = 0;
   {
     TFilterPass pass(this);
-    // The row test holds what it read until code outside it runs; a descendant's MatchFilter,
-    // IsNode or IsSummary may run any code between two rows.
-    const bool ownRowTest = typeid(*this) == typeid(TNeoStringGrid);
+    // The row test holds what it read until code outside it runs; a program's MatchFilter, IsNode
+    // or IsSummary may run any code between two rows.
+    const bool ownRowTest = KeepsOwnRoutines(*this, {gridroutine::MatchFilter, gridroutine::IsNode, gridroutine::IsSummary});
     Integer counted = 0;
     for (Integer r = GetFixedRows(); r < GetRowCount() - St().FFixedFooters; ++r) {
       // With nothing to call between two rows (no handler, no progress, no node or summary row to

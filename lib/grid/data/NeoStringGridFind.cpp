@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <typeinfo>
 #include <vector>
 
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -33,11 +33,13 @@ TGridRect NormalisedRect(const TGridRect& R) {
 
 // Whether the text a search reads from a cell of the grid is the stored text as it is, or as the
 // display-text event makes it, wherever the cell has no properties (a merged cell reads its base
-// cell): the grid's own reading of texts (a descendant may override it), no other hook or switch
-// that rewrites shown texts and, by real row, no hidden rows (they have a store of their own); the
-// number format applies only to the shown row.
+// cell): the grid's own reading of texts and notification of each tested row (a program's class
+// may override them; the walk over marked cells passes over the rows between), no other hook or
+// switch that rewrites shown texts and, by real row, no hidden rows (they have a store of their
+// own); the number format applies only to the shown row.
 bool ReadsStoredTexts(TNeoStringGrid& G, bool RealRows) {
-  return typeid(G) == typeid(TNeoStringGrid) && !G.OnGetDisplWideText && !G.GetURLShowInText() &&
+  return KeepsOwnRoutines(G, {gridroutine::GetFormattedCell, gridroutine::ExportCell, gridroutine::ExportNotification}) &&
+         !G.OnGetDisplWideText && !G.GetURLShowInText() &&
          !G.GetGrouping()->GetShowGroupCount() && (RealRows ? G.NumHiddenRows() == 0 : !G.OnGetFloatFormat);
 }
 
@@ -391,8 +393,8 @@ bool TNeoStringGrid::TState::WalkColumns(TFindArea& A, bool /*Wide: A's cell tes
 
 // The walk down the columns over cells marked in one pass along the rows (TMarks): the marked
 // cells in the walk's order, each found one handed on as the walk above would hand it. Marks are
-// made only for a grid of exactly this class, whose notification of each tested row does nothing,
-// so the cells in between are passed over. The marked cells a few further on load while one is
+// made only for a grid whose class keeps the grid's notification of each tested row, which does
+// nothing, so the cells in between are passed over. The marked cells a few further on load while one is
 // handled (the caller reads and writes the cells it finds), in three steps: the row, its cell,
 // the cell's text.
 bool TNeoStringGrid::TState::WalkMarkedColumns(TFindArea& A, TPoint& Found, Integer* Count) {

@@ -13,6 +13,7 @@
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoCellNode.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -226,7 +227,10 @@ private:
 // event, a floating footer's sums, a descendant's RemoveCols or InsertCols), which would see
 // fewer rows.
 bool RemovesGroupColumnFirst(TNeoStringGrid& Grid, Integer Colindex) {
-  return typeid(Grid) == typeid(TNeoStringGrid) && Colindex > 0 && Colindex > Grid.GetNodeColumn() &&
+  return KeepsOwnRoutines(Grid, {gridroutine::RemoveCols, gridroutine::InsertCols, gridroutine::InsertRows,
+                                 gridroutine::DeleteRowRange, gridroutine::ClearRect, gridroutine::MergeCells,
+                                 gridroutine::SplitCells, gridroutine::DoCellsChanged}) &&
+         Colindex > 0 && Colindex > Grid.GetNodeColumn() &&
          Grid.St().FNotifierList.empty() && !Grid.OnCellsChanged && !Grid.GetFloatingFooter()->GetVisible();
 }
 

@@ -1,10 +1,10 @@
 // TNeoStringGrid: the per-cell hooks every export and import goes through, and the reader of the
 // saved texts the writers share.
 #include <iterator>
-#include <typeinfo>
 
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
@@ -60,11 +60,13 @@ String TNeoStringGrid::SaveCell(Integer ACol, Integer ARow) {
 TSavedTexts::TSavedTexts(TNeoStringGrid& Grid) : FGrid(Grid) {
   const TNeoStringGrid::TState& s = Grid.St();
   // The displayed text is the stored one unless an event, a number format, links or group counts
-  // rewrite it; a descendant may override SaveCell or the display hooks.
+  // rewrite it; a program's class may override SaveCell or the routines it reads the cell with.
   const bool displayTextIsStored = !s.FSaveVirtCells || (!Grid.OnGetFloatFormat && !Grid.OnGetDisplText &&
                                                          !Grid.OnGetDisplWideText && !s.FURLShowInText &&
                                                          !Grid.GetGrouping()->GetShowGroupCount());
-  FStoredServe = typeid(Grid) == typeid(TNeoStringGrid) && displayTextIsStored && !Grid.OnSaveCell;
+  FStoredServe = KeepsOwnRoutines(Grid, {gridroutine::SaveCell, gridroutine::GetFormattedCell, gridroutine::ExportCell,
+                                         gridroutine::GetCellType}) &&
+                 displayTextIsStored && !Grid.OnSaveCell;
 }
 
 StringView TSavedTexts::Text(Integer RealCol, Integer ARow) {

@@ -11,6 +11,7 @@
 #include "lib/grid/io/NeoGridPrintDraw.h"
 #include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/ui/CanvasScope.h"
@@ -573,8 +574,8 @@ Integer TGridPrintLayout::Run() {
 // column, its row's kind and its own properties: no handler of the events measuring a cell fires,
 // the grid's class keeps the routines measuring reaches that a program's class may override, no
 // number colours or disabled rows tint the font, and no graphic prints (a graphic's object may be
-// a program's). GCC gives the routine a virtual call runs, through the bound member; elsewhere
-// the pass reads each cell's look.
+// a program's). Where the compiler cannot tell the routines a class keeps, the pass reads each
+// cell's look.
 bool TGridPrintLayout::ColumnLooksHold(TNeoStringGrid* g) {
   TNeoStringGrid::TState& st = g->St();
   if (g->OnGetCellPrintColor || g->OnGetCellGradient || g->OnGetWordWrap || g->OnGetAlignment || g->OnIsFixedCell ||
@@ -583,24 +584,10 @@ bool TGridPrintLayout::ColumnLooksHold(TNeoStringGrid* g) {
   if (g->GetAutoColor()->IsActive() || g->GetPrintSettings()->GetPrintGraphics() ||
       st.FMouseActions->GetHotmailRowSelect() || (st.FUseDisabledFont && (st.FUseEnabledRows || !g->GetEnabled())))
     return false;
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-#define NEO_OWN_ROUTINE(Name) (reinterpret_cast<void*>(g->*(&TNeoStringGrid::Name)) == \
-                               reinterpret_cast<void*>(&TNeoStringGrid::Name))
-  const bool own = NEO_OWN_ROUTINE(GetVisualProperties) && NEO_OWN_ROUTINE(IsFixed) &&
-                   NEO_OWN_ROUTINE(DoIsFixedCell) && NEO_OWN_ROUTINE(GetCellBaseFont) &&
-                   NEO_OWN_ROUTINE(DoGetCellPrintColor) && NEO_OWN_ROUTINE(DoGetAlignment) &&
-                   NEO_OWN_ROUTINE(DoGetWordWrap) && NEO_OWN_ROUTINE(DoHasFilterEdit) &&
-                   NEO_OWN_ROUTINE(GetDisplayCellText) && NEO_OWN_ROUTINE(GetCellType) &&
-                   NEO_OWN_ROUTINE(ExportCell) && NEO_OWN_ROUTINE(GetFormattedCell);
-#undef NEO_OWN_ROUTINE
-#pragma GCC diagnostic pop
-  return own;
-#else
-  // Other compilers cannot tell an overridden routine: every cell reads its own look.
-  return false;
-#endif
+  namespace gr = gridroutine;
+  return KeepsOwnRoutines(*g, {gr::GetVisualProperties, gr::IsFixed, gr::DoIsFixedCell, gr::GetCellBaseFont,
+                               gr::DoGetCellPrintColor, gr::DoGetAlignment, gr::DoGetWordWrap, gr::DoHasFilterEdit,
+                               gr::GetDisplayCellText, gr::GetCellType, gr::ExportCell, gr::GetFormattedCell});
 }
 
 bool PrintColumnLooksHold(TNeoStringGrid* Grid) { return TGridPrintLayout::ColumnLooksHold(Grid); }

@@ -16,6 +16,7 @@
 #include "lib/grid/core/testsupport/CellPropertiesText.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/Headless.h"
@@ -625,6 +626,139 @@ TEST_F(NeoStringGridNewCellDefaults, TakeTheColoursADescendantsVisualPropertiesG
   TCellProperties* p = grid->GetCellProperties(2, 2);
   EXPECT_EQ(p->GetBrushColor(), clTeal);
   EXPECT_EQ(p->GetFontColor(), clMaroon);
+}
+
+// A descendant's colour relay and base font speak for its new cells: the visual properties that
+// call them are not passed over.
+class TTealRelayGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  void DoGetCellColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont) override {
+    TNeoStringGrid::DoGetCellColor(ACol, ARow, AState, ABrush, AFont);
+    ABrush->SetColor(clTeal);
+  }
+};
+class TMaroonFontGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  TFont* GetCellBaseFont(TFont* AFont, bool IsFixed, bool Unscale) override {
+    TFont* font = TNeoStringGrid::GetCellBaseFont(AFont, IsFixed, Unscale);
+    font->SetColor(clMaroon);
+    return font;
+  }
+};
+
+TEST_F(NeoStringGridNewCellDefaults, TakeADescendantsColourRelayAndBaseFont) {
+  TCellProperties* teal = AddGrid<TTealRelayGrid>({.ColCount = 4, .RowCount = 4})->GetCellProperties(2, 2);
+  EXPECT_EQ(teal->GetBrushColor(), clTeal);
+  TCellProperties* maroon = AddGrid<TMaroonFontGrid>({.ColCount = 4, .RowCount = 4})->GetCellProperties(2, 2);
+  EXPECT_EQ(maroon->GetFontColor(), clMaroon);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The routines a grid's class keeps
+// ---------------------------------------------------------------------------------------------
+// Classes as programs write them: one that follows the sizes only, one overriding a routine of
+// each kind (a text routine, one the base grid declares, a protected one, one of an overloaded
+// pair), one overriding the other of the pair, and one inheriting an override.
+class TSizesGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  Integer Changes = 0;
+protected:
+  void ColWidthsChanged() override {
+    TNeoStringGrid::ColWidthsChanged();
+    ++Changes;
+  }
+  void RowHeightsChanged() override {
+    TNeoStringGrid::RowHeightsChanged();
+    ++Changes;
+  }
+};
+class TSaveCellGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  String SaveCell(Integer ACol, Integer ARow) override { return u"s" + TNeoStringGrid::SaveCell(ACol, ARow); }
+};
+class TFixedCellsGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  bool IsFixed(Integer ACol, Integer ARow) override { return ACol == 2 || TNeoStringGrid::IsFixed(ACol, ARow); }
+};
+class TRowTestGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+protected:
+  bool MatchFilter(Integer ARow) override { return ARow % 2 == 0 && TNeoStringGrid::MatchFilter(ARow); }
+};
+class TClearRectGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  using TNeoStringGrid::ClearRect;
+  void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) override {
+    TNeoStringGrid::ClearRect(ACol1, ARow1, ACol2, ARow2);
+  }
+};
+class TClearGridRectGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  using TNeoStringGrid::ClearRect;
+  void ClearRect(const TGridRect& ARect) override { TNeoStringGrid::ClearRect(ARect); }
+};
+class TInheritedFixedCellsGrid : public TFixedCellsGrid {
+public:
+  using TFixedCellsGrid::TFixedCellsGrid;
+};
+
+class OwnRoutines : public TGridTest<> {};
+
+TEST_F(OwnRoutines, AClassIsSeenToOverrideExactlyTheRoutinesItOverrides) {
+  ASSERT_TRUE(GridRoutinesKnown) << "this compiler takes every general path";
+  namespace gr = gridroutine;
+  const std::initializer_list<TGridRoutine> all{
+      gr::ExportCell,       gr::GetFormattedCell, gr::GetDisplayCellText, gr::SaveCell,
+      gr::GetCellType,    gr::ExportNotification, gr::GetVisualProperties, gr::GetCellBaseFont, gr::DoGetCellColor,
+      gr::DoGetCellPrintColor, gr::DoGetAlignment, gr::DoGetWordWrap, gr::DoHasFilterEdit, gr::IsFixed,
+      gr::DoIsFixedCell, gr::TotalColCount, gr::MatchFilter, gr::IsNode, gr::IsSummary, gr::InsertRows,
+      gr::DeleteRowRange, gr::InsertCols, gr::RemoveCols, gr::ClearRect, gr::MergeCells, gr::SplitCells,
+      gr::DoCellsChanged};
+  const auto keepsEach = [&](TNeoStringGrid* Grid) {
+    std::vector<bool> keeps;
+    for (const TGridRoutine& r : all) keeps.push_back(KeepsOwnRoutines(*Grid, {r}));
+    return keeps;
+  };
+  // Every routine kept but the one at Index (none past the list).
+  const auto allBut = [&](std::size_t Index) {
+    std::vector<bool> keeps(all.size(), true);
+    if (Index < keeps.size()) keeps[Index] = false;
+    return keeps;
+  };
+  const auto at = [&](const TGridRoutine& R) {
+    return static_cast<std::size_t>(std::find_if(all.begin(), all.end(), [&](const TGridRoutine& Q) { return Q.Runs == R.Runs; }) - all.begin());
+  };
+  const struct {
+    const char* Class;
+    TNeoStringGrid* Grid;
+    std::vector<bool> Keeps;
+  } cases[] = {
+      {"the grid's own", AddGrid<TNeoStringGrid>({}), allBut(all.size())},
+      {"sizes only", AddGrid<TSizesGrid>({}), allBut(all.size())},
+      {"SaveCell", AddGrid<TSaveCellGrid>({}), allBut(at(gr::SaveCell))},
+      {"IsFixed", AddGrid<TFixedCellsGrid>({}), allBut(at(gr::IsFixed))},
+      {"MatchFilter", AddGrid<TRowTestGrid>({}), allBut(at(gr::MatchFilter))},
+      {"ClearRect of four corners", AddGrid<TClearRectGrid>({}), allBut(at(gr::ClearRect))},
+      {"ClearRect of a rectangle", AddGrid<TClearGridRectGrid>({}), allBut(all.size())},
+      {"IsFixed inherited", AddGrid<TInheritedFixedCellsGrid>({}), allBut(at(gr::IsFixed))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Class);
+    EXPECT_EQ(keepsEach(c.Grid), c.Keeps);
+    // A list holds when it holds for each of its routines.
+    const bool keepsAll = std::find(c.Keeps.begin(), c.Keeps.end(), false) == c.Keeps.end();
+    EXPECT_EQ(KeepsOwnRoutines(*c.Grid, all), keepsAll);
+    EXPECT_EQ(KeepsOwnRoutines(*c.Grid, {gr::ExportCell, gr::SaveCell, gr::IsFixed, gr::MatchFilter}),
+              c.Keeps[at(gr::SaveCell)] && c.Keeps[at(gr::IsFixed)] && c.Keeps[at(gr::MatchFilter)]);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -21,11 +21,13 @@
 
 namespace filter_test {
 
-// A grid whose row test, level count and loading state the tests reach.
+// A grid whose row test, level count and loading state the tests reach. It overrides the row test
+// (to give the same answers), as a program's class may: a pass asks it for every row.
 class TFilterGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
   bool Match(Integer ARow) { return MatchFilter(ARow); }
+  bool MatchFilter(Integer ARow) override { return TNeoStringGrid::MatchFilter(ARow); }
   Integer Level() const { return St().FFilterLevel; }
   void BeginLoading() { FComponentState.Include(csLoading); }
   void EndLoading() { FComponentState.Exclude(csLoading); }
@@ -463,6 +465,33 @@ TEST_F(Filtering, APlainGridTakesAwayTheRowsItsRowTestRejects) {
       }
     }
   }
+}
+
+// A program's row test that also takes away every third row.
+class TThirdRowsOutGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+protected:
+  bool MatchFilter(Integer ARow) override { return ARow % 3 != 0 && TNeoStringGrid::MatchFilter(ARow); }
+};
+
+// A pass asks a descendant's row test for every row, also where the grid's own would test the
+// row in place.
+TEST_F(Filtering, APassAsksADescendantsRowTest) {
+  constexpr Integer Rows = 3000;
+  auto* grid = AddGrid<TThirdRowsOutGrid>({.Bounds = {0, 0, 200, 100}, .ColCount = 2, .RowCount = Rows + 1});
+  grid->SetFixedRows(1);
+  for (Integer r = 1; r <= Rows; ++r) {
+    grid->SetCells(0, r, IntToStr(r));
+    grid->SetCells(1, r, r % 2 ? u"odd" : u"even");
+  }
+  grid->GetFilter()->Add(1, u"odd", foNONE);
+  grid->ApplyFilter();
+  Texts expected, shown;
+  for (Integer r = 1; r <= Rows; ++r)
+    if (r % 2 && r % 3 != 0) expected.push_back(IntToStr(r));
+  for (Integer r = 1; r < grid->GetRowCount(); ++r) shown.push_back(grid->GetCells(0, r));
+  EXPECT_EQ(shown, expected);
 }
 
 // The whole-row text as the row test builds it, and its test: the stored cells each followed by

@@ -798,14 +798,19 @@ TEST_F(FindOnCopies, TheIncrementalSearchComparesTheUpperCasedStart) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// A grid of exactly the grid's class tests the cells of a walk that goes to the end in one pass
-// along the rows before the walk down the columns takes them; a descendant tests each cell as the
-// walk reaches it. Both must give the same cells, counts and undo steps.
+// A grid whose class keeps the grid's reading of texts and notification of each tested row tests
+// the cells of a walk that goes to the end in one pass along the rows before the walk down the
+// columns takes them; a descendant that overrides one of them tests each cell as the walk reaches
+// it. Both must give the same cells, counts and undo steps.
 
-// A descendant that changes nothing: its searches test each cell as the walk reaches it.
+// A descendant that changes nothing but overrides the notification of each tested row: its
+// searches test each cell as the walk reaches it.
 class TCellByCellGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
+  void ExportNotification(TGridExportState State, Integer ARow) override {
+    TNeoStringGrid::ExportNotification(State, ARow);
+  }
 };
 
 // Every stored text, hidden columns too (real columns, row by row).
@@ -965,6 +970,86 @@ TEST_F(FindInOnePass, AReplaceInAMergeChangesTheTextItShowsAndUndoGivesItBack) {
     check(exact, c, {});
     check(other, c, {});
     check(stepping, c, {fnAutoGoto});
+  }
+}
+
+// Descendants that override a routine the walk over stored texts passes over: a shown text of
+// their own (the exported or the formatted text) and the notification of each tested row.
+// What a word starting with "k" shows: "key " before it.
+String ShownText(const String& Stored) { return Stored.starts_with(u"k") ? u"key " + Stored : Stored; }
+
+class TKeyExportGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  String ExportCell(Integer ACol, Integer ARow) override { return ShownText(TNeoStringGrid::ExportCell(ACol, ARow)); }
+};
+
+class TKeyFormattedGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  String GetFormattedCell(Integer ACol, Integer ARow) override {
+    return ShownText(TNeoStringGrid::GetFormattedCell(ACol, ARow));
+  }
+};
+
+class TRowCountingGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  void ExportNotification(TGridExportState State, Integer /*ARow*/) override { TestedRows += State == esExportFindRow; }
+  Integer TestedRows = 0;
+};
+
+// Every cell is tested with the text the descendant shows, and every tested cell's row is told:
+// the count and first cell of a plain model; the stored texts are replaced where they hold the
+// text searched.
+TEST_F(FindInOnePass, ADescendantsShownTextsAndNotificationsAreWhatTheWalkSees) {
+  const String words[] = {u"k1", u"key", u"kkey", u"a", u"b key", u"", u"KEY b", u"c"};
+  constexpr Integer Cols = 5, Rows = 40;
+  const auto stored = [&](Integer ACol, Integer ARow) {
+    return words[static_cast<std::size_t>(ARow * 3 + ACol) % std::size(words)];
+  };
+  auto* counting = AddGrid<TRowCountingGrid>({});
+  const std::pair<const char*, TNeoStringGrid*> grids[] = {{"exported text", AddGrid<TKeyExportGrid>({})},
+                                                           {"formatted text", AddGrid<TKeyFormattedGrid>({})},
+                                                           {"notification", counting}};
+  for (const auto& [name, g] : grids) {
+    g->SetColCount(Cols);
+    g->SetRowCount(Rows);
+    for (Integer r = 0; r < Rows; ++r)
+      for (Integer c = 0; c < Cols; ++c) g->SetCells(c, r, stored(c, r));
+  }
+  ShowGrid();
+  // The walk goes down the columns past the fixed column and row.
+  const auto model = [&](bool Shown) {
+    Integer count = 0;
+    TPoint first{-1, -1};
+    for (Integer c = 1; c < Cols; ++c)
+      for (Integer r = 1; r < Rows; ++r) {
+        const String text = Shown ? ShownText(stored(c, r)) : stored(c, r);
+        if (AnsiUpperCase(text).find(u"KEY") == String::npos) continue;
+        if (count++ == 0) first = TPoint{c, r};
+      }
+    return std::pair{count, first};
+  };
+  for (const auto& [name, g] : grids) {
+    SCOPED_TRACE(name);
+    const auto [count, first] = model(g != counting);
+    TPoint found{-7, -7};
+    Integer n = -1;
+    counting->TestedRows = 0;
+    g->FindAll(u"key", {}, found, n);
+    EXPECT_EQ(n, count);
+    EXPECT_EQ(found.x, first.x);
+    EXPECT_EQ(found.y, first.y);
+    if (g == counting) {
+      EXPECT_EQ(counting->TestedRows, (Cols - 1) * (Rows - 1));
+    }
+    // The cells found whose stored text holds "key" (in any case) change.
+    Integer changed = 0;
+    for (Integer c = 1; c < Cols; ++c)
+      for (Integer r = 1; r < Rows; ++r) changed += AnsiUpperCase(stored(c, r)).find(u"KEY") != String::npos;
+    EXPECT_EQ(g->Replace(u"key", u"x", {}), changed);
+    EXPECT_EQ(g->CellView(1, 1), StringReplace(stored(1, 1), u"key", u"x", {rfReplaceAll, rfIgnoreCase}));
   }
 }
 

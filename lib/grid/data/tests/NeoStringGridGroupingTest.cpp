@@ -117,6 +117,40 @@ TEST_F(Grouping, LayoutTable) {
   }
 }
 
+// A program's class that sees the rows when the group column goes and comes back.
+class TColumnWatchingGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  void RemoveCols(Integer ColIndex, Integer CCount) override {
+    RemovedAt.push_back(GetRowCount());
+    TNeoStringGrid::RemoveCols(ColIndex, CCount);
+  }
+  void InsertCols(Integer ColIndex, Integer CCount) override {
+    InsertedAt.push_back(GetRowCount());
+    TNeoStringGrid::InsertCols(ColIndex, CCount);
+  }
+  std::vector<Integer> RemovedAt, InsertedAt;   // the row counts at each call
+};
+
+// A descendant's RemoveCols and InsertCols see the header and summary rows: the group column goes
+// after they came and comes back before they go.
+TEST_F(Grouping, ADescendantsColumnRoutinesSeeTheGroupRows) {
+  auto* g = AddGrid<TColumnWatchingGrid>({.ColCount = 4, .RowCount = 7});
+  g->SetFixedRows(1);
+  g->GetSortSettings()->SetAutoSortForGrouping(false);
+  for (Integer r = 1; r < 7; ++r) {
+    g->SetCells(1, r, u"n" + IntToStr(r));
+    g->SetCells(2, r, r < 3 ? u"A" : r < 5 ? u"B" : u"C");
+  }
+  g->GetGrouping()->SetSummary(true);
+  g->Group(2);
+  ASSERT_EQ(g->GetRowCount(), 13);
+  EXPECT_EQ(g->RemovedAt, std::vector<Integer>{13});
+  g->UnGroup();
+  EXPECT_EQ(g->InsertedAt, std::vector<Integer>{13});
+  EXPECT_EQ(g->GetRowCount(), 7);
+}
+
 // Group on a grouped grid ungroups it first: the column it names is one of the ungrouped grid,
 // its last column too (the grouped grid has one column less).
 TEST_F(Grouping, GroupingAgainNamesAColumnOfTheUngroupedGrid) {

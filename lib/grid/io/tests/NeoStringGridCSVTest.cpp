@@ -543,6 +543,53 @@ TEST_F(GridCSV, DisplayTextsAndSaveCellWriteTheSameBytes) {
   }
 }
 
+// Descendants that override a routine the writers' reading of stored texts passes over: the text
+// a save writes is theirs.
+class TBracketSaveGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  String SaveCell(Integer ACol, Integer ARow) override { return u"[" + TNeoStringGrid::SaveCell(ACol, ARow) + u"]"; }
+};
+class TPrefixExportGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  String ExportCell(Integer ACol, Integer ARow) override { return u"e" + TNeoStringGrid::ExportCell(ACol, ARow); }
+};
+class TPrefixFormattedGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  String GetFormattedCell(Integer ACol, Integer ARow) override {
+    return u"f" + TNeoStringGrid::GetFormattedCell(ACol, ARow);
+  }
+};
+
+TEST_F(GridCSV, ADescendantsSavedTextsAreWritten) {
+  const auto fill = [](TNeoStringGrid* Grid) {
+    Grid->SetColCount(2);
+    Grid->SetRowCount(2);
+    Grid->SetFixedCols(0);
+    Grid->SetFixedRows(0);
+    Grid->SetCells(0, 0, u"a");
+    Grid->SetCells(0, 1, u"b c");
+    Grid->SetCells(1, 1, u"d");
+    return Grid;
+  };
+  const struct {
+    const char* Class;
+    TNeoStringGrid* Grid;
+    const char16_t* File;
+  } cases[] = {
+      {"SaveCell", fill(AddGrid<TBracketSaveGrid>({})), u"[a],[]\r\n[b c],[d]\r\n"},
+      {"ExportCell", fill(AddGrid<TPrefixExportGrid>({})), u"ea,e\r\neb c,ed\r\n"},
+      {"GetFormattedCell", fill(AddGrid<TPrefixFormattedGrid>({})), u"fa,f\r\nfb c,fd\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Class);
+    c.Grid->SaveToCSV(Path("descendant.csv"), true);
+    EXPECT_EQ(Utf8Text(Bytes("descendant.csv")), String(c.File));
+  }
+}
+
 // A file of several read chunks: multi-line cells, quotes, delimiters and characters of two to four
 // UTF-8 bytes at every offset, read back as the cells that were written.
 TEST_F(GridCSV, AFileOfManyChunksReadsBackAsItsCells) {

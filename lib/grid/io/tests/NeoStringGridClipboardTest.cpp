@@ -21,11 +21,20 @@
 
 namespace clipboard_test {
 
-// A grid of its own class for the paste tests.
+// A grid of its own class for the paste tests. It overrides SaveCell (to give the same texts), as
+// a program's class may: its copies ask SaveCell for every cell.
 class TPasteProbeGrid : public TNeoStringGrid {
   ZELK_CLASS(TPasteProbeGrid, TNeoStringGrid)
 public:
   using TNeoStringGrid::TNeoStringGrid;
+  String SaveCell(Integer ACol, Integer ARow) override { return TNeoStringGrid::SaveCell(ACol, ARow); }
+};
+
+// A program's class whose saved texts are bracketed.
+class TBracketSaveGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  String SaveCell(Integer ACol, Integer ARow) override { return u"[" + TNeoStringGrid::SaveCell(ACol, ARow) + u"]"; }
 };
 
 UINT Registered(const char16_t* Name) { return RegisterClipboardFormat(Name); }
@@ -287,6 +296,20 @@ TEST_F(NeoStringGridClipboard, ACopyReadingStoredTextsInPlaceEqualsTheCopyOfEver
     }
     EXPECT_TRUE(exact->GetSelectionAsText() == other->GetSelectionAsText());
   }
+}
+
+// A copy puts the texts a program's SaveCell gives, stored texts in place or not.
+TEST_F(NeoStringGridClipboard, ACopyPutsTheTextsADescendantsSaveCellGives) {
+  auto* g = AddGrid<TBracketSaveGrid>(TGridTestLayout{.ColCount = 3, .RowCount = 2});
+  g->SetFixedCols(0);
+  g->SetFixedRows(0);
+  g->SetOptions(g->GetOptions() + goRangeSelect);
+  Row(g, 0, {u"a", u"", u"b c"});
+  Row(g, 1, {u"d", u"e", u""});
+  ShowGrid();
+  g->SetSelection(GridRectOf(0, 0, 2, 1));
+  g->CopySelectionToClipboard();
+  EXPECT_EQ(UTF8Encode(ClipText()), "[a]\t[]\t[b c]\r\n[d]\t[e]\t[]\r\n");
 }
 
 TEST_F(NeoStringGridClipboard, DisjunctColumnsCopyTheSelectedColumnsOnly) {

@@ -41,12 +41,14 @@ inline void PutClipboardUnicodeText(const String& Text, HWND Owner = nullptr) {
   CloseClipboard();
 }
 
-// A grid that records the export notifications it is sent, in order.
+// A grid that records the export notifications it is sent, in order. It overrides SaveCell (to
+// give the same texts), as a program's class may: its writers ask SaveCell for every cell.
 class TRecordingGrid : public TNeoStringGrid {
   ZELK_CLASS(TRecordingGrid, TNeoStringGrid)
 public:
   using TNeoStringGrid::TNeoStringGrid;
   void ExportNotification(TGridExportState State, Integer ARow) override { Notes.push_back({State, ARow}); }
+  String SaveCell(Integer ACol, Integer ARow) override { return TNeoStringGrid::SaveCell(ACol, ARow); }
   std::vector<std::pair<TGridExportState, Integer>> Notes;
 };
 
