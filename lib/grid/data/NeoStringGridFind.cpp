@@ -267,10 +267,9 @@ struct TNeoStringGrid::TState::TFindArea {
   void MarkCells(TNeoStringGrid& G, bool Changes) {
     if (Params.Contains(fnDirectionLeftRight) || !Stored || (Changes && G.OnGetDisplText)) return;
     if (FirstCol > LastCol || FirstRow > LastRow) return;
-    TMarks& m = Marks.emplace();
-    m.FirstCol = FirstCol;
-    m.FirstRow = FirstRow;
-    m.Rows = LastRow - FirstRow + 1;
+    // Made whole here: clang cannot default-construct a nested class inside the one enclosing it.
+    TMarks& m = Marks.emplace(
+        TMarks{.FirstCol = FirstCol, .FirstRow = FirstRow, .Rows = LastRow - FirstRow + 1, .Found = {}, .Live = {}});
     const std::size_t cells = static_cast<std::size_t>(LastCol - FirstCol + 1) * static_cast<std::size_t>(m.Rows);
     m.Found.assign((cells + 63) / 64, 0);
     m.Live.assign((cells + 63) / 64, 0);
