@@ -104,7 +104,8 @@ namespace {
 // has: a row takes the grid's width at once; beyond it, and when the grid widens a column at a
 // time (a file read column by column), it grows by doubling, never by one.
 std::uint32_t RoomFor(Integer ACol, std::uint32_t Width, std::uint32_t Capacity, Integer WidthHint) {
-  const auto want = static_cast<std::uint32_t>(std::max<Integer>(ACol + 1, ACol < WidthHint ? WidthHint : static_cast<Integer>(Width) * 2));
+  const Integer grown = ACol < WidthHint ? WidthHint : static_cast<Integer>(Width) * 2;
+  const auto want = static_cast<std::uint32_t>(std::max<Integer>(ACol + 1, grown));
   return Capacity >= want ? Capacity : std::max(want, Capacity * 2);
 }
 
@@ -233,7 +234,8 @@ std::vector<std::pair<Integer, Integer>> TCellStore::ObjectCells() const {
     if (!FPages[page]) continue;
     for (Integer i = 0; i < PageRows; ++i)
       if (const TRow* row = FPages[page]->At(i); row && row->Extras)
-        for (const auto& [col, object] : row->Extras->Objects) cells.emplace_back(col, static_cast<Integer>(page << PageBits) + i);
+        for (const auto& [col, object] : row->Extras->Objects)
+          cells.emplace_back(col, static_cast<Integer>(page << PageBits) + i);
   }
   return cells;
 }

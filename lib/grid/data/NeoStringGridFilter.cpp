@@ -762,7 +762,8 @@ void TNeoStringGrid::ApplyFilter() {
     TFilterPass pass(this);
     // The row test holds what it read until code outside it runs; a program's MatchFilter, IsNode
     // or IsSummary may run any code between two rows.
-    const bool ownRowTest = KeepsOwnRoutines(*this, {gridroutine::MatchFilter, gridroutine::IsNode, gridroutine::IsSummary});
+    const bool ownRowTest =
+        KeepsOwnRoutines(*this, {gridroutine::MatchFilter, gridroutine::IsNode, gridroutine::IsSummary});
     Integer counted = 0;
     for (Integer r = GetFixedRows(); r < GetRowCount() - St().FFixedFooters; ++r) {
       // With nothing to call between two rows (no handler, no progress, no node or summary row to

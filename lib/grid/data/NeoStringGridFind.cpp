@@ -38,7 +38,8 @@ TGridRect NormalisedRect(const TGridRect& R) {
 // switch that rewrites shown texts and, by real row, no hidden rows (they have a store of their
 // own); the number format applies only to the shown row.
 bool ReadsStoredTexts(TNeoStringGrid& G, bool RealRows) {
-  return KeepsOwnRoutines(G, {gridroutine::GetFormattedCell, gridroutine::ExportCell, gridroutine::ExportNotification}) &&
+  return KeepsOwnRoutines(G, {gridroutine::GetFormattedCell, gridroutine::ExportCell,
+                              gridroutine::ExportNotification}) &&
          !G.OnGetDisplWideText && !G.GetURLShowInText() &&
          !G.GetGrouping()->GetShowGroupCount() && (RealRows ? G.NumHiddenRows() == 0 : !G.OnGetFloatFormat);
 }
@@ -393,9 +394,9 @@ bool TNeoStringGrid::TState::WalkColumns(TFindArea& A, bool /*Wide: A's cell tes
 // The walk down the columns over cells marked in one pass along the rows (TMarks): the marked
 // cells in the walk's order, each found one handed on as the walk above would hand it. Marks are
 // made only for a grid whose class keeps the grid's notification of each tested row, which does
-// nothing, so the cells in between are passed over. The marked cells a few further on load while one is
-// handled (the caller reads and writes the cells it finds), in three steps: the row, its cell,
-// the cell's text.
+// nothing, so the cells in between are passed over. The marked cells a few further on load while
+// one is handled (the caller reads and writes the cells it finds), in three steps: the row, its
+// cell, the cell's text.
 bool TNeoStringGrid::TState::WalkMarkedColumns(TFindArea& A, TPoint& Found, Integer* Count) {
   const bool backward = A.Step < 0;
   constexpr std::size_t RowAhead = 16, CellAhead = 8, TextAhead = 4;
