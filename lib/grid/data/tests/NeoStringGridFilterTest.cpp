@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1242,6 +1243,72 @@ TEST_F(Filtering, NarrowingDownAcrossThePagesOfTheStoreShowsThePlainModelsRows) 
       EXPECT_EQ(grid->NumHiddenRows(), 0);
     }
   }
+}
+
+// The whole-row narrowing read cell by cell, against a plain model: random texts 0 to 27 units
+// long (shorter and longer than a block of the scan, and than a cell keeps in place), where the
+// typed text's first letter stands in either case, more than once and at any place (the match
+// perhaps only in the last block, which overlaps the one before it), beside blanks, '|', a
+// pair-encoded character and an accented one. Keys typed, erased and typed anew, with accents
+// folded and without; after every key the rows shown are the model's, in order, with their cells,
+// and ending the narrowing brings every row back in its place.
+TEST_F(Filtering, NarrowingDownTheWholeRowByRandomKeysShowsThePlainModelsRowsAtEveryTextLength) {
+  constexpr Integer Rows = 400;
+  std::mt19937 random(20261217);
+  const String pieces[] = {u"a", u"b", u"A", u"B", u"x", u" ", u"|", u"\u00E1", EncodePairEncodedText(u"\u4E2D")};
+  auto* grid = AddGrid<TNeoStringGrid>({.Bounds = {0, 0, 400, 300}, .ColCount = 2});
+  grid->SetRowCount(Rows + 1);
+  grid->SetFixedRows(1);
+  std::vector<std::array<String, 2>> model(Rows + 1);
+  for (Integer r = 1; r <= Rows; ++r)
+    for (Integer c = 0; c < 2; ++c) {
+      String& t = model[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      const auto length = random() % 28;
+      // Mostly plain letters, so that most rows are read in place.
+      while (t.size() < length) t += random() % 4 == 0 ? pieces[random() % std::size(pieces)] : pieces[random() % 5];
+      grid->SetCells(c, r, t);
+    }
+  const auto holds = [&](const std::array<String, 2>& Cells, const String& Typed, bool Fold) {
+    String row = Trim(Cells[0] + u"\r\n" + Cells[1] + u"\r\n");
+    if (Fold) row = FoldToLatin1(row);
+    if (row.find(u"|\\") != String::npos) row = DecodePairEncodedText(row);
+    return UpperCase(row).find(UpperCase(Fold ? FoldToLatin1(Typed) : Typed)) != String::npos;
+  };
+  // The accents are folded or not for a whole text typed: only a text typed anew changes that.
+  String typed;
+  bool fold = true;
+  for (int step = 0; step < 160; ++step) {
+    const auto pick = random() % 10;
+    if (pick < 5 || typed.empty()) {
+      typed += String(1, u"abx"[random() % 3]);
+    } else if (pick < 8) {
+      typed.pop_back();
+    } else {
+      typed = String(1, u"ab"[random() % 2]);
+      // A level kept from the text before (its first letter) was read with the accents as they were.
+      if (const bool folding = random() % 2 == 0; folding != fold) {
+        grid->NarrowDown(String(), -1);
+        fold = folding;
+      }
+    }
+    grid->NarrowDown(typed, fold ? TNarrowDownOptions{ndRemoveAccented} : TNarrowDownOptions{}, -1);
+    std::vector<Integer> expected;
+    for (Integer r = 1; r <= Rows; ++r)
+      if (typed.empty() || holds(model[static_cast<std::size_t>(r)], typed, fold)) expected.push_back(r);
+    const std::string trace = "step " + std::to_string(step) + " typed " + UTF8Encode(typed);
+    ASSERT_EQ(grid->GetRowCount() - 1, static_cast<Integer>(expected.size())) << trace;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const auto& cells = model[static_cast<std::size_t>(expected[i])];
+      for (Integer c = 0; c < 2; ++c)
+        ASSERT_EQ(grid->GetCells(c, static_cast<Integer>(i + 1)), cells[static_cast<std::size_t>(c)])
+            << trace << ", row " << expected[i];
+    }
+  }
+  grid->NarrowDown(String(), -1);
+  ASSERT_EQ(grid->GetRowCount(), Rows + 1);
+  for (Integer r = 1; r <= Rows; ++r)
+    for (Integer c = 0; c < 2; ++c)
+      EXPECT_EQ(grid->GetCells(c, r), model[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) << "row " << r;
 }
 
 // ---- the filter file
