@@ -76,6 +76,7 @@ NEO_GRID_ROUTINE(DoHasFilterEdit, &TNeoStringGrid::DoHasFilterEdit)
 NEO_GRID_ROUTINE(IsFixed, &TNeoStringGrid::IsFixed)
 NEO_GRID_ROUTINE(DoIsFixedCell, &TNeoStringGrid::DoIsFixedCell)
 NEO_GRID_ROUTINE(TotalColCount, &TNeoStringGrid::TotalColCount)
+NEO_GRID_ROUTINE(IsSelectionShown, &TNeoStringGrid::IsSelectionShown)
 // The rows a filter tests.
 NEO_GRID_ROUTINE(MatchFilter, &TGridMembers::MatchFilter)
 NEO_GRID_ROUTINE(IsNode, &TNeoStringGrid::IsNode)

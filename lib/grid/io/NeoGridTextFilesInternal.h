@@ -80,6 +80,9 @@ class TSavedTexts {
 public:
   explicit TSavedTexts(TNeoStringGrid& Grid);
   StringView Text(Integer RealCol, Integer ARow);
+  // Whether the stored texts serve where they can: no SaveCell of a program's class and no
+  // OnSaveCell is asked for the cells whose stored texts serve.
+  bool ServesStored() const { return FStoredServe; }
 
 private:
   bool StoredServes(StringView Stored, Integer RealCol, Integer ARow);
@@ -88,6 +91,10 @@ private:
   bool FStoredServe;   // the grid's switches and events let the stored texts serve
   String FBuffer;
 };
+
+// The length of the longest line of the saved texts (TSavedTexts) of each of the real columns,
+// as MaxColumnLineLength gives it for one.
+std::vector<Integer> MaxColumnLineLengths(TNeoStringGrid& Grid, const std::vector<Integer>& RealCols);
 
 // Value's decimal digits appended to Out, as IntToStr writes them.
 void AppendDecimal(String& Out, Int64 Value);
@@ -138,6 +145,8 @@ inline TEncoding* GridFileEncoding(TGridEncoding Encoding) {
 std::size_t FindChar(StringView Text, Char C, std::size_t From);
 // The same for the first CR or LF.
 std::size_t FindLineBreak(StringView Text, std::size_t From);
+// The same for the first character beyond ASCII (U+0080 and up).
+std::size_t FindNonAscii(StringView Text, std::size_t From);
 
 // The lines of a text read from a stream's position to its end, in chunks: the encoding is the
 // given one, else TextStreamEncoding's (byte-order mark, else UTF-8 when valid, else ANSI). A line ends at CR, LF or CR LF;

@@ -48,6 +48,11 @@ std::size_t FindLineBreak(StringView Text, std::size_t From) {
       [](Char Unit) { return Unit == u'\r' || Unit == u'\n'; });
 }
 
+std::size_t FindNonAscii(StringView Text, std::size_t From) {
+  return FindUnit(
+      Text, From, [](std::uint64_t Word) { return Word & (LowUnits * 0xFF80u); }, [](Char Unit) { return Unit >= 0x80; });
+}
+
 namespace {
 
 // The bytes a byte-order mark may take.

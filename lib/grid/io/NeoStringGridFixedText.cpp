@@ -126,7 +126,9 @@ void TNeoStringGrid::SaveToFixed(const String& FileName, TIntList* Positions) {
   const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
   const Integer first = SaveStartCol(), last = SaveEndCol() + hidden;
   const auto realCol = [&](Integer c) { return St().FSaveHiddenCells ? c : DisplToRealCol(c); };
-  for (Integer c = first + Positions->GetCount(); c <= last; ++c) Positions->Add(MaxColumnLineLength(realCol(c)) + 1);
+  std::vector<Integer> measured;
+  for (Integer c = first + Positions->GetCount(); c <= last; ++c) measured.push_back(realCol(c));
+  for (Integer longest : MaxColumnLineLengths(*this, measured)) Positions->Add(longest + 1);
   ExportNotification(esExportStart, SaveStartRow());
   TSavedTexts texts(*this);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {

@@ -7,6 +7,7 @@
 // references where HTML has named entities ("&#160;" for "&nbsp;"), which an XML reader does not
 // know. The HTML variant keeps the classic forms. Links quote and escape their address in both.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -17,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -130,12 +134,25 @@ private:
   // The look of a cell of display column ACol, with Background for its own when set: its index
   // in FLooks.
   std::uint32_t CellLook(Integer ACol, Integer ARow, TColor Background);
+  // The look of a data cell: its column's for its row's band where ColumnLooksHold and the cell
+  // is a plain one (PlainCell), worked out at the first such cell; else CellLook's.
+  std::uint32_t DataCellLook(Integer ACol, Integer RealCol, Integer ARow);
+  bool ColumnLooksHold();
+  bool PlainCell(Integer ACol, Integer RealCol, Integer ARow);
+  // The band of a data row: 0 without bands, 1 in the primary colour, 2 in the secondary.
+  std::size_t BandOf(Integer ARow);
   std::uint32_t LookIndex(const TLook& Look, bool WordWrap);
   Integer ClassOf(const TLook& Look);
   static String Declarations(const TLook& Look, bool SaveColor);
-  // The <td> element appended to the document; Content is written as it stands.
-  void AppendCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, Integer Width, StringView Content,
+  // The <td> element appended to the document; Content is written as it stands, Width is
+  // WidthAttribute's.
+  void AppendCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width, StringView Content,
                          bool UpperClose);
+  // The element's start tag and end, for content written between them.
+  void OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width);
+  void CloseCellElement(bool UpperClose);
+  // The width attribute of a cell Width pixels wide, none for a width below 0.
+  String WidthAttribute(Integer Width) const;
   // The content of a data cell by its graphic kind; UpperClose asks for the classic "</TD>".
   String DataContent(TCellGraphic* Graphic, Integer RealCol, Integer ARow, const String& Cell, const String& Text,
                      bool& UpperClose);
@@ -163,8 +180,14 @@ private:
   std::vector<TKnownLook> FLooks;
   std::size_t FLastLook = 0;
   TRowLooks FRowLooks;
+  // The look of the plain cells of each display column written, by band (NoLook before the first).
+  static constexpr std::uint32_t NoLook = UINT32_MAX;
+  bool FColumnLooks = false;
+  Integer FLeft = 0;
+  std::vector<std::array<std::uint32_t, 3>> FColumnLook;
   std::vector<String> FClassTags;   // "<td class=\"c<i>\"" of each class
   std::vector<Integer> FRealCols;   // the real column of each display column written
+  std::vector<String> FDataWidths;  // the width attribute of the data cells of each display column written
   TBrush FBrush;
   TFont FFont;
   Integer FImageCount = 0;
@@ -330,8 +353,63 @@ std::uint32_t THTMLWriter::CellLook(Integer ACol, Integer ARow, TColor Backgroun
                    wordWrap);
 }
 
-void THTMLWriter::AppendCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, Integer Width,
+// Whether the look of a data cell depends on nothing but its display column and its row's band,
+// save for the cells PlainCell sends to CellLook: no handler of the visual properties fires, the
+// grid's class keeps the routines they call, and no number colours, automatic number alignment,
+// disabled rows or cells selected apart tint a cell by its text or place. No program's code runs
+// between the cells of the first pass then, so nothing changes a look on the way.
+bool THTMLWriter::ColumnLooksHold() {
+  const TNeoStringGrid::TState& s = FGrid.St();
+  if (FGrid.OnGetCellColor || FGrid.OnGetCellGradient || FGrid.OnGetWordWrap || FGrid.OnGetAlignment ||
+      FGrid.OnIsFixedCell || FGrid.OnHasFilterEdit)
+    return false;
+  if (FGrid.GetAutoColor()->IsActive() || s.FAutoNumAlign || (s.FUseDisabledFont && (s.FUseEnabledRows || !FGrid.GetEnabled())) ||
+      s.FMouseActions->GetDisjunctCellSelect())
+    return false;
+  namespace gr = gridroutine;
+  return KeepsOwnRoutines(FGrid, {gr::GetVisualProperties, gr::GetCellBaseFont, gr::GetCellType, gr::DoGetCellColor,
+                                  gr::DoGetAlignment, gr::DoGetWordWrap, gr::DoHasFilterEdit, gr::IsFixed,
+                                  gr::DoIsFixedCell, gr::TotalColCount, gr::IsSelectionShown});
+}
+
+// A cell whose look is its column's for its row's band: a row between the fixed rows and the
+// footers, not one fixed always, not the filter edit row, not the current row (whose headers an
+// active cell marks), the cell without properties of its own and not dimmed as a selected row's.
+bool THTMLWriter::PlainCell(Integer ACol, Integer RealCol, Integer ARow) {
+  const TNeoStringGrid::TState& s = FGrid.St();
+  if (ARow < FGrid.GetFixedRows() || ARow >= FGrid.GetRowCount() - s.FFixedFooters || ARow == FGrid.GetRow() ||
+      (s.FFixedRowAlways && ARow <= s.FFixedRowsMin) || ARow == FGrid.GetFilterEdit()->GetRow())
+    return false;
+  if (FGrid.HasCellProperties(RealCol, ARow)) return false;
+  return !s.FMouseActions->GetDisjunctRowSelect() || !FGrid.IsSelectionShown() || !FGrid.IsSelected(ACol, ARow);
+}
+
+std::size_t THTMLWriter::BandOf(Integer ARow) {
+  TBands* bands = FGrid.St().FBands.get();
+  if (!bands->GetActive() || bands->GetTotalLength() <= 0) return 0;
+  return (ARow - FGrid.GetFixedRows()) % bands->GetTotalLength() < bands->GetPrimaryLength() ? 1 : 2;
+}
+
+std::uint32_t THTMLWriter::DataCellLook(Integer ACol, Integer RealCol, Integer ARow) {
+  if (!FColumnLooks || !PlainCell(ACol, RealCol, ARow)) return CellLook(ACol, ARow, clNone);
+  std::uint32_t& look = FColumnLook[static_cast<std::size_t>(ACol - FLeft)][BandOf(ARow)];
+  if (look == NoLook) look = CellLook(ACol, ARow, clNone);
+  return look;
+}
+
+String THTMLWriter::WidthAttribute(Integer Width) const {
+  if (Width < 0) return String();
+  return (FXHTML ? u" width=\"" : u" width=") + IntToStr(Width) + (FXHTML ? u"px\"" : u"px");
+}
+
+void THTMLWriter::AppendCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width,
                                     StringView Content, bool UpperClose) {
+  OpenCellElement(RealCol, ARow, Look, Width);
+  FDocument += Content;
+  CloseCellElement(UpperClose);
+}
+
+void THTMLWriter::OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width) {
   String& out = FDocument;
   out += FClassTags[static_cast<std::size_t>(Look.Class)];
   const TPoint span = FGrid.CellSpan(RealCol, ARow);
@@ -339,15 +417,12 @@ void THTMLWriter::AppendCellElement(Integer RealCol, Integer ARow, const TKnownL
   if (base && span.x > 0) out += u" colspan=" + Quoted(IntToStr(span.x + 1));
   if (base && span.y > 0) out += u" rowspan=" + Quoted(IntToStr(span.y + 1));
   if (!Look.WordWrap) out += u" nowrap=\"nowrap\"";
-  if (Width >= 0) {
-    out += FXHTML ? u" width=\"" : u" width=";
-    out += IntToStr(Width);
-    out += FXHTML ? u"px\"" : u"px";
-  }
+  out += Width;
   out += u'>';
-  out += Content;
-  out += UpperClose && !FXHTML ? u"</TD>" : u"</td>";
-  out += CRLF;
+}
+
+void THTMLWriter::CloseCellElement(bool UpperClose) {
+  FDocument += UpperClose && !FXHTML ? StringView(u"</TD>\r\n") : StringView(u"</td>\r\n");
 }
 
 void THTMLWriter::EnsureImageFolder() {
@@ -458,10 +533,14 @@ void THTMLWriter::FindLooks(const TGridRect& R, bool Header, Integer FirstRow) {
         FRowLooks.Add(CellLook(c, 0, FGrid.GetFixedColor()));
     FRowLooks.EndRow();
   }
+  FColumnLooks = ColumnLooksHold();
+  FLeft = R.Left;
+  FColumnLook.assign(FRealCols.size(), {NoLook, NoLook, NoLook});
   for (Integer row = FirstRow; row <= R.Bottom; ++row) {
-    for (Integer c = R.Left; c <= R.Right; ++c)
-      if (!FGrid.IsMergedNonBaseCell(FRealCols[static_cast<std::size_t>(c - R.Left)], row))
-        FRowLooks.Add(CellLook(c, row, clNone));
+    for (Integer c = R.Left; c <= R.Right; ++c) {
+      const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
+      if (!FGrid.IsMergedNonBaseCell(real, row)) FRowLooks.Add(DataCellLook(c, real, row));
+    }
     FRowLooks.EndRow();
   }
 }
@@ -475,7 +554,7 @@ void THTMLWriter::WriteHeaderRow(const TGridRect& R, std::size_t LookRow) {
     if (FGrid.IsMergedNonBaseCell(real, 0)) continue;
     String text = CellText(String(FTexts.Text(real, 0)));
     if (text.empty()) text = Nbsp();
-    AppendCellElement(real, 0, FLooks[looks[next++]], WidthAt(c), text, false);
+    AppendCellElement(real, 0, FLooks[looks[next++]], WidthAttribute(WidthAt(c)), text, false);
   }
   FDocument += u"</tr>" + CRLF;
 }
@@ -489,18 +568,25 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
     const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
     if (FGrid.IsMergedNonBaseCell(real, ARow)) continue;
     const StringView cell = FTexts.Text(real, ARow);
+    const bool blank = std::all_of(cell.begin(), cell.end(), [](Char C) { return C <= u' '; });
+    const TKnownLook& look = FLooks[looks[next++]];
+    const StringView width = Header ? StringView() : StringView(FDataWidths[static_cast<std::size_t>(c - R.Left)]);
+    TCellGraphic* graphic = FSettings.GetExportImages() ? FGrid.GetCellGraphic(real, ARow) : nullptr;
+    if (!graphic) {
+      // The text goes straight into the document.
+      OpenCellElement(real, ARow, look, width);
+      if (blank)
+        FDocument += FXHTML ? StringView(u"&#160;") : StringView(u"&nbsp;");
+      else
+        AppendCellText(FDocument, cell);
+      CloseCellElement(false);
+      continue;
+    }
     text.clear();
-    if (std::all_of(cell.begin(), cell.end(), [](Char C) { return C <= u' '; }))
+    if (blank)
       text = Nbsp();
     else
       AppendCellText(text, cell);
-    const TKnownLook& look = FLooks[looks[next++]];
-    const Integer width = Header ? -1 : WidthAt(c - R.Left);
-    TCellGraphic* graphic = FSettings.GetExportImages() ? FGrid.GetCellGraphic(real, ARow) : nullptr;
-    if (!graphic) {
-      AppendCellElement(real, ARow, look, width, text, false);
-      continue;
-    }
     bool upperClose = false;
     const String content = DataContent(graphic, real, ARow, String(cell), text, upperClose);
     AppendCellElement(real, ARow, look, width, content, upperClose);
@@ -511,7 +597,10 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
 void THTMLWriter::Write(const TGridRect& R) {
   const bool header = HasHeaderRow(R);
   const Integer firstRow = header ? 1 : R.Top;
-  for (Integer c = R.Left; c <= R.Right; ++c) FRealCols.push_back(FGrid.DisplToRealCol(c));
+  for (Integer c = R.Left; c <= R.Right; ++c) {
+    FRealCols.push_back(FGrid.DisplToRealCol(c));
+    FDataWidths.push_back(WidthAttribute(WidthAt(c - R.Left)));
+  }
   // The classes in the order the cells meet them, before any of the table is written.
   FindLooks(R, header, firstRow);
   for (std::size_t i = 0; i < FClasses.size(); ++i) FClassTags.push_back(u"<td class=\"c" + IntToStr(static_cast<Integer>(i)) + u"\"");
@@ -556,8 +645,7 @@ public:
         p = whole;
         continue;
       }
-      std::size_t end = p;
-      while (end < Text.size() && !IsLineBreakChar(Text[end])) ++end;
+      const std::size_t end = std::min(FindLineBreak(Text, p), Text.size());
       if (end > p) {
         FFile.Line() += Text.substr(p, end - p);
         FOpen = true;
@@ -579,13 +667,11 @@ private:
   // Where the run of lines from P that each end in CR LF and hold no other break ends (P for none).
   static std::size_t WholeLinesEnd(StringView Text, std::size_t P) {
     std::size_t end = P;
-    for (std::size_t q = P; q < Text.size(); ++q) {
-      if (Text[q] == u'\n') break;
-      if (Text[q] != u'\r') continue;
-      if (q + 1 == Text.size() || Text[q + 1] != u'\n') break;
-      end = ++q + 1;
+    for (;;) {
+      const std::size_t at = FindLineBreak(Text, end);
+      if (at == StringView::npos || Text[at] == u'\n' || at + 1 == Text.size() || Text[at + 1] != u'\n') return end;
+      end = at + 2;
     }
-    return end;
   }
 
   TLineFileWriter& FFile;

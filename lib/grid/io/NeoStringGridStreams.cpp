@@ -95,8 +95,7 @@ void TLineFileWriter::WriteOut() {
   } else {
     FBytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-      std::size_t end = i;
-      while (end < text.size() && text[end] < 0x80) ++end;
+      std::size_t end = std::min(FindNonAscii(text, i), text.size());
       const std::size_t at = FBytes.size();
       FBytes.resize(at + (end - i));
       std::transform(text.begin() + static_cast<std::ptrdiff_t>(i), text.begin() + static_cast<std::ptrdiff_t>(end),

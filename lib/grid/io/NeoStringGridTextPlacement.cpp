@@ -94,11 +94,27 @@ std::size_t LongestLine(StringView Text, bool AllLines) {
 
 }  // namespace
 
-Integer TNeoStringGrid::MaxColumnLineLength(Integer ACol) {
-  std::size_t longest = 0;
-  TSavedTexts texts(*this);
-  for (Integer r = 0; r < GetRowCount(); ++r) longest = std::max(longest, LongestLine(texts.Text(ACol, r), St().FMultilineCells));
-  return static_cast<Integer>(longest);
+Integer TNeoStringGrid::MaxColumnLineLength(Integer ACol) { return MaxColumnLineLengths(*this, {ACol}).front(); }
+
+// Where the texts are the stored ones, read in the store's order (every column of a row, then the
+// next row), so that each row is reached once; else column after column, SaveCell asked in the
+// order it always was.
+std::vector<Integer> MaxColumnLineLengths(TNeoStringGrid& Grid, const std::vector<Integer>& RealCols) {
+  std::vector<std::size_t> longest(RealCols.size(), 0);
+  TSavedTexts texts(Grid);
+  const bool allLines = Grid.GetMultilineCells();
+  const Integer rows = Grid.GetRowCount();
+  const auto measure = [&](std::size_t I, Integer ARow) {
+    longest[I] = std::max(longest[I], LongestLine(texts.Text(RealCols[I], ARow), allLines));
+  };
+  if (texts.ServesStored()) {
+    for (Integer r = 0; r < rows; ++r)
+      for (std::size_t i = 0; i < RealCols.size(); ++i) measure(i, r);
+  } else {
+    for (std::size_t i = 0; i < RealCols.size(); ++i)
+      for (Integer r = 0; r < rows; ++r) measure(i, r);
+  }
+  return std::vector<Integer>(longest.begin(), longest.end());
 }
 
 void TNeoStringGrid::PlaceRotatedText(TRect& Rect, TSize& Size, Integer VAlign, Integer HAlign, const String& Text,
