@@ -73,6 +73,9 @@ constexpr Integer PageBits = TCellStore::PageBits;
 constexpr Integer PageRows = TCellStore::PageRows;
 // A write this far beyond the dense columns goes to the far list instead of growing them.
 constexpr Integer DenseReach = 64;
+// The most objects a row's list makes room for at its first: a row holding a single object among
+// many columns keeps a small list.
+constexpr Integer FirstObjectsRoom = 4;
 }  // namespace
 
 const TCellText* TCellStore::TRow::FindFar(Integer ACol) const {
@@ -277,6 +280,10 @@ void TCellStore::SetObject(Integer ACol, Integer ARow, TObject* Value) {
     row->Extras = new TExtras();
   }
   auto& list = row->Extras->Objects;
+  // A row's first object makes room for the objects of its other low columns: the cells of a row
+  // given a look each (a group's header or summary row) fill one list, not one grown three times.
+  if (Value && list.capacity() == 0)
+    list.reserve(static_cast<std::size_t>(std::clamp<Integer>(FWidthHint, 1, FirstObjectsRoom)));
   auto it = std::lower_bound(list.begin(), list.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
   bool found = it != list.end() && it->first == ACol;
   if (Value) {

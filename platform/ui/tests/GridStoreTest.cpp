@@ -164,6 +164,45 @@ TEST_F(GridStoreTest, EveryObjectOfARowIsFoundByItsColumn) {
     }
 }
 
+// A row's objects written in any order, on grids of any width, the room a row's first object
+// makes included (up to the grid's width, or past it): after every write each column of the row
+// gives what a plain map holds, and a row emptied of its objects takes new ones as a fresh row.
+TEST_F(GridStoreTest, ARowsObjectsWrittenInAnyOrderAreFoundAfterEachWrite) {
+  const struct {
+    const char* Order;
+    std::vector<Integer> Writes;   // a column gets an object; -1 - c takes the object of column c
+  } cases[] = {
+      {"ascending", {0, 1, 2, 3, 4, 5, 6}},
+      {"descending", {6, 5, 4, 3, 2, 1, 0}},
+      {"from column 1, column 0 last", {1, 2, 3, 0}},
+      {"overwritten", {2, 2, 0, 0, 1}},
+      {"emptied and filled again", {0, 1, 2, -1, -2, -3, 2, 0, 1, 3, 4}},
+      {"gaps, the middle taken out", {5, 0, 3, -4, 1, 4, -1, 2}},
+  };
+  for (Integer width = 1; width <= 6; ++width)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.Order) + ", width " + std::to_string(width));
+      Grid->SetColCount(width);
+      Grid->SetRowCount(3);
+      std::map<Integer, TObject*> model;
+      for (const Integer w : c.Writes) {
+        if (w >= 0)
+          Grid->SetObjects(w, 1, model[w] = NewObject());
+        else {
+          Grid->SetObjects(-1 - w, 1, nullptr);
+          model.erase(-1 - w);
+        }
+        for (Integer col = 0; col <= 8; ++col) {
+          const auto it = model.find(col);
+          ASSERT_EQ(Grid->GetObjects(col, 1), it == model.end() ? nullptr : it->second) << "column " << col;
+        }
+        EXPECT_EQ(Grid->GetObjects(0, 0), nullptr);
+        EXPECT_EQ(Grid->GetObjects(0, 2), nullptr);
+      }
+      for (const auto& [col, object] : model) Grid->SetObjects(col, 1, nullptr);
+    }
+}
+
 TEST_F(GridStoreTest, RowsAndColumnsAsStringLists) {
   TObject* o = NewObject();
   for (Integer c = 0; c < 5; ++c) Grid->SetCells(c, 1, u"s" + IntToStr(c));
