@@ -32,8 +32,9 @@ std::size_t FindUnit(StringView Text, std::size_t From, TFound Found, TMatch Mat
   return StringView::npos;
 }
 
-}  // namespace
-
+// Count bytes of UTF-8 decoded into Out, which has room for Count units: the units written, or 0
+// when a sequence is malformed (cut short, overlong, a surrogate, past U+10FFFF), Out's contents
+// then of no use.
 std::size_t DecodeWellFormedUtf8(const Byte* Bytes, std::size_t Count, Char* Out) {
   Char* out = Out;
   for (std::size_t i = 0; i < Count;) {
@@ -76,6 +77,8 @@ std::size_t DecodeWellFormedUtf8(const Byte* Bytes, std::size_t Count, Char* Out
   }
   return static_cast<std::size_t>(out - Out);
 }
+
+}  // namespace
 
 std::size_t FindChar(StringView Text, Char C, std::size_t From) {
   const std::uint64_t pattern = LowUnits * C;
