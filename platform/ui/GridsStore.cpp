@@ -5,17 +5,121 @@
 // far column (a write far beyond the low cells) goes to a sorted list, so one write at column 10^9
 // costs one cell, and objects to a sorted list of their own; both lists sit in an extra block that
 // most rows never have. A row whose cells are all empty is freed, and so is an empty page.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "platform/ui/Grids.h"
 #include "platform/ui/GridIndexMove.h"
 
 namespace grids {
+
+namespace {
+
+// The store's blocks (rows, and texts held apart from their cells) up to LargestPooled bytes come
+// from regions that the kernel is asked to back with huge pages: a file of a million rows
+// otherwise takes its hundreds of megabytes a 4 KB page at a time, and the first touch of each
+// page (on a virtual machine above all) costs more than filling it. A freed block goes to the list
+// of its size, which gives it out first again; the regions stay with the process, as the heap's
+// memory mostly does. One lock guards the lists: a block is made or freed far less often than
+// cells are read.
+constexpr std::size_t BlockGranule = 32;
+constexpr std::size_t LargestPooled = 4096;
+constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
+constexpr std::size_t RegionBytes = std::size_t(32) << 20;
+
+struct TStoreBlockPool {
+  std::mutex Lock;
+  void* Free[LargestPooled / BlockGranule + 1] = {};   // by size in granules, linked through the blocks
+  char* Next = nullptr;   // the unused end of the newest region
+  char* End = nullptr;
+};
+
+TStoreBlockPool& StoreBlockPool() {
+  static auto* pool = new TStoreBlockPool();   // never freed: a row may outlive the statics
+  return *pool;
+}
+
+// A region aligned to a huge page, or nullptr when the system has no memory for it.
+char* NewStoreRegion() {
+  const std::size_t mapped = RegionBytes + HugePageBytes;
+  void* at = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (at == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(at);
+  const std::uintptr_t aligned = (start + HugePageBytes - 1) & ~(HugePageBytes - 1);
+  if (aligned > start) munmap(at, aligned - start);
+  if (start + mapped > aligned + RegionBytes)
+    munmap(reinterpret_cast<void*>(aligned + RegionBytes), start + mapped - (aligned + RegionBytes));
+  auto* region = reinterpret_cast<char*>(aligned);
+  madvise(region, RegionBytes, MADV_HUGEPAGE);
+#if defined(__SANITIZE_ADDRESS__)
+  // The rows' texts and extras are reached through the region: the leak check looks there too.
+  __lsan_register_root_region(region, RegionBytes);
+  ASAN_POISON_MEMORY_REGION(region, RegionBytes);
+#endif
+  return region;
+}
+
+void* AllocateStoreBlock(std::size_t Bytes) {
+  if (Bytes > LargestPooled) return std::malloc(Bytes);
+  const std::size_t granules = (Bytes + BlockGranule - 1) / BlockGranule, size = granules * BlockGranule;
+  TStoreBlockPool& pool = StoreBlockPool();
+  void* block = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(pool.Lock);
+    if (void* free = pool.Free[granules]) {
+#if defined(__SANITIZE_ADDRESS__)
+      ASAN_UNPOISON_MEMORY_REGION(free, sizeof(void*));
+#endif
+      pool.Free[granules] = *static_cast<void**>(free);
+      block = free;
+    } else {
+      if (static_cast<std::size_t>(pool.End - pool.Next) < size) {
+        char* region = NewStoreRegion();
+        if (!region) return nullptr;
+        pool.Next = region;
+        pool.End = region + RegionBytes;
+      }
+      block = pool.Next;
+      pool.Next += size;
+    }
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(block, Bytes);
+#endif
+  return block;
+}
+
+// Bytes is the size the block was asked for with.
+void FreeStoreBlock(void* Block, std::size_t Bytes) {
+  if (Bytes > LargestPooled) {
+    std::free(Block);
+    return;
+  }
+  const std::size_t granules = (Bytes + BlockGranule - 1) / BlockGranule;
+  TStoreBlockPool& pool = StoreBlockPool();
+  const std::lock_guard<std::mutex> lock(pool.Lock);
+  *static_cast<void**>(Block) = pool.Free[granules];
+  pool.Free[granules] = Block;
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_POISON_MEMORY_REGION(Block, granules * BlockGranule);
+  ASAN_UNPOISON_MEMORY_REGION(Block, sizeof(void*));
+#endif
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TCellText
@@ -41,7 +145,7 @@ TCellText& TCellText::operator=(TCellText&& Other) noexcept {
 }
 
 void TCellText::Free() {
-  if (FLength > InlineChars) delete[] FHeap;
+  if (FLength > InlineChars) FreeStoreBlock(FHeap, sizeof(Char) * FLength);
   FLength = 0;
 }
 
@@ -58,7 +162,8 @@ void TCellText::Assign(StringView Text) {
     std::memmove(FHeap, Text.data(), sizeof(Char) * length);
     return;
   }
-  Char* heap = new Char[length];
+  auto* heap = static_cast<Char*>(AllocateStoreBlock(sizeof(Char) * length));
+  if (!heap) throw std::bad_alloc();
   std::memcpy(heap, Text.data(), sizeof(Char) * length);
   Free();
   FHeap = heap;
@@ -89,12 +194,13 @@ void TCellStore::TRowFree::operator()(TRow* Row) const noexcept {
   TCellText* cells = Row->Cells();
   for (std::uint32_t c = 0; c < Row->Width; ++c) cells[c].~TCellText();
   delete Row->Extras;
+  const std::size_t bytes = sizeof(TRow) + sizeof(TCellText) * Row->Capacity;
   Row->~TRow();
-  std::free(Row);
+  FreeStoreBlock(Row, bytes);
 }
 
 TCellStore::TRowPtr TCellStore::TRow::Make(std::uint32_t Capacity) {
-  void* block = std::malloc(sizeof(TRow) + sizeof(TCellText) * Capacity);
+  void* block = AllocateStoreBlock(sizeof(TRow) + sizeof(TCellText) * Capacity);
   if (!block) throw std::bad_alloc();
   TRowPtr row(new (block) TRow());
   row->Capacity = Capacity;

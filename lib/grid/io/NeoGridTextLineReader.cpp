@@ -32,6 +32,52 @@ std::size_t FindUnit(StringView Text, std::size_t From, TFound Found, TMatch Mat
   return StringView::npos;
 }
 
+// Count bytes of UTF-8 decoded into Out, which has room for Count units: the units written, or 0
+// when a sequence is malformed (cut short, overlong, a surrogate, past U+10FFFF), Out's contents
+// then of no use.
+std::size_t DecodeWellFormedUtf8(const Byte* Bytes, std::size_t Count, Char* Out) {
+  Char* out = Out;
+  for (std::size_t i = 0; i < Count;) {
+    const Byte lead = Bytes[i];
+    if (lead < 0x80) {
+      *out++ = lead;
+      ++i;
+      continue;
+    }
+    // The lead byte gives the length and the range of the second byte (no overlong form, no
+    // surrogate, nothing past U+10FFFF), as TUtf8Validator checks them.
+    std::size_t length;
+    Byte low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return 0;
+    }
+    if (i + length > Count || Bytes[i + 1] < low || Bytes[i + 1] > high) return 0;
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((Bytes[i + k] & 0xC0) != 0x80) return 0;
+      c = (c << 6) | (Bytes[i + k] & 0x3F);
+    }
+    if (c >= 0x10000) {
+      *out++ = static_cast<Char>(0xD800 + ((c - 0x10000) >> 10));
+      *out++ = static_cast<Char>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      *out++ = static_cast<Char>(c);
+    }
+    i += length;
+  }
+  return static_cast<std::size_t>(out - Out);
+}
+
 }  // namespace
 
 std::size_t FindChar(StringView Text, Char C, std::size_t From) {
@@ -127,6 +173,7 @@ void TTextLineReader::DecodeInto(String& Out, const Byte* Bytes, std::size_t Cou
   }
   Out.resize(Count);
   std::size_t at = 0;
+  const bool utf8 = FEncoding->GetCodePage() == 65001;
   for (std::size_t i = 0; i < Count;) {
     const std::size_t ascii = i;
     i = AsciiRunEnd(Bytes, i, Count);
@@ -135,6 +182,14 @@ void TTextLineReader::DecodeInto(String& Out, const Byte* Bytes, std::size_t Cou
     if (i == Count) break;
     const std::size_t wide = i;
     while (i < Count && Bytes[i] >= 0x80) ++i;
+    // A run of UTF-8 goes straight into Out (never longer in units than in bytes); one with a
+    // malformed sequence goes to the encoding whole.
+    if (utf8) {
+      if (const std::size_t units = DecodeWellFormedUtf8(Bytes + wide, i - wide, Out.data() + at)) {
+        at += units;
+        continue;
+      }
+    }
     const String part = FEncoding->GetString(Bytes + wide, i - wide);
     if (at + part.size() > Out.size()) Out.resize(at + part.size() + (Count - i));
     std::copy(part.begin(), part.end(), Out.begin() + static_cast<std::ptrdiff_t>(at));

@@ -200,6 +200,8 @@ struct TCSVFieldStarts {
 // character (after blanks the reader trims) and closes at a quote that is not doubled; any other
 // quote is text.
 bool EndsInsideQuotes(StringView Line, bool Inside, const TCSVFieldStarts& Starts) {
+  // Most lines hold no quote: one search for it spares the walk from field to field.
+  if (!Inside && FindChar(Line, Quote, 0) == StringView::npos) return false;
   std::size_t i = 0;
   bool fieldStart = !Inside;
   while (i < Line.size()) {

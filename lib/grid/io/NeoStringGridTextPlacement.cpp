@@ -63,12 +63,20 @@ Integer TNeoStringGrid::MaxLinesInRow(Integer ARow) {
   // A column that shows its stored texts is counted in the store, with no copy of the text. Only
   // column 1 may show other texts than the rest (a group's count).
   const bool storedShown[2] = {St().ShowsStoredTexts(0), St().ShowsStoredTexts(1)};
+  // The row is found once; a cell without an object has no merge, so it shows its own text.
   const bool hidden = NumHiddenColumns() > 0;
+  grids::TCellStore::TRowCursor row = RowCursor();
+  row.Seek(ARow);
+  const bool objects = row.HasObjects();
   for (Integer c = 0; c < GetColCount(); ++c) {
     const Integer real = hidden ? DisplToRealCol(c) : c;
     if (storedShown[real == 1]) {
-      const TPoint base = BaseCell(real, ARow);
-      most = std::max(most, TextLineCount(CellView(base.x, base.y), true));
+      StringView text = row.Text(real);
+      if (objects && row.Object(real)) {
+        const TPoint base = BaseCell(real, ARow);
+        text = CellView(base.x, base.y);
+      }
+      most = std::max(most, TextLineCount(text, true));
     } else {
       most = std::max(most, TextLineCount(GetCellEx(real, ARow), true));
     }

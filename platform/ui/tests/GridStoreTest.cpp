@@ -890,3 +890,54 @@ TEST_F(GridStoreTest, RandomStepsKeepEveryCellAsAPlainModelDoes) {
   }
   // The rows still detached go with their owner; the store's with it.
 }
+
+namespace {
+
+// Stores made, filled and freed side by side: rows of every width from none to past the largest
+// block the store keeps lists for, and texts from just past a cell's own room to past that size,
+// written, overwritten and emptied at random. Each store equals its model after every round, so a
+// block given to two owners, or freed to the wrong size, shows as a cell of another's.
+TEST(GridStoreBlocksTest, RowsAndTextsOfEverySizeKeepTheirOwnCellsAcrossStores) {
+  std::mt19937 rng(1216);
+  const auto pick = [&](std::size_t Below) { return static_cast<Integer>(rng() % Below); };
+  const auto anyText = [&](Integer Tag) {
+    static constexpr std::size_t Lengths[] = {0, 1, 12, 13, 16, 17, 100, 1000, 2047, 2048, 2049, 3000};
+    String text(Lengths[static_cast<std::size_t>(pick(std::size(Lengths)))], static_cast<Char>(u'a' + Tag % 26));
+    return text.empty() ? text : text + String(1, static_cast<Char>(u'A' + Tag % 26));
+  };
+  struct TSide {
+    std::unique_ptr<grids::TCellStore> Store = std::make_unique<grids::TCellStore>();
+    std::map<std::pair<Integer, Integer>, String> Model;
+  };
+  std::vector<TSide> sides(3);
+  for (Integer round = 0; round < 40; ++round) {
+    for (std::size_t s = 0; s < sides.size(); ++s) {
+      TSide& side = sides[s];
+      if (pick(5) == 0) side = TSide();   // a store freed and a new one made in its place
+      side.Store->SetWidthHint(pick(140));
+      for (Integer step = 0; step < 200; ++step) {
+        const Integer col = pick(140), row = pick(50);
+        const String text = pick(6) == 0 ? String() : anyText(static_cast<Integer>(s) * 7 + round);
+        side.Store->SetText(col, row, text);
+        if (text.empty())
+          side.Model.erase({col, row});
+        else
+          side.Model[{col, row}] = text;
+      }
+      if (pick(4) == 0) {
+        const Integer first = pick(50);
+        side.Store->ResetRows(first, 5);
+        std::erase_if(side.Model, [&](const auto& Cell) { return Cell.first.second >= first && Cell.first.second < first + 5; });
+      }
+    }
+    for (std::size_t s = 0; s < sides.size(); ++s)
+      for (Integer row = 0; row < 50; ++row)
+        for (Integer col = 0; col < 140; ++col) {
+          const auto it = sides[s].Model.find({col, row});
+          ASSERT_EQ(sides[s].Store->Text(col, row), it == sides[s].Model.end() ? StringView() : StringView(it->second))
+              << "store " << s << ", round " << round << ", cell " << col << "," << row;
+        }
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // inside a byte-order mark and between CR and LF.
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,28 @@ TEST(TextLineReader, GivesTheLinesOfTheWholeTextForEveryChunkSize) {
     for (std::size_t chunk = 1; chunk <= c.Bytes.size() + 1; ++chunk)
       EXPECT_EQ(ChunkedLines(c.Bytes, c.Encoding, chunk), expected) << c.Name << ", chunks of " << chunk;
     EXPECT_EQ(ChunkedLines(c.Bytes, c.Encoding, TTextLineReader::DefaultChunkBytes), expected) << c.Name;
+  }
+}
+
+// Random texts of ASCII, characters of two to four bytes, and every kind of malformed sequence
+// (a lone continuation byte, an overlong form, an encoded surrogate, a value past U+10FFFF, a
+// character cut short by a line break or by the end), read as UTF-8 in chunks of several sizes,
+// give the lines of the whole text decoded at once.
+TEST(TextLineReader, RandomUtf8GivesTheLinesOfTheWholeText) {
+  const std::vector<std::string> pieces = {
+      "a", "bcdefghijk", ",", "\"", "\r\n", "\n", "\r", "\xC3\xA4", "\xC2\x80", "\xDF\xBF", "\xE2\x82\xAC",
+      "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEF\xBF\xBF", "\xE4\xB8\xAD", "\xF0\x90\x80\x80", "\xF0\x9F\x98\x80",
+      "\xF4\x8F\xBF\xBF", "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+      "\xF5\x80\x80\x80", "\xFF", "\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xC3\xC3\xA4"};
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = round % 2 ? "\xEF\xBB\xBF" : "";
+    const int count = std::uniform_int_distribution<int>(0, 60)(random);
+    for (int i = 0; i < count; ++i)
+      bytes += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+    const std::vector<String> expected = WholeLines(bytes, TEncoding::UTF8());
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{7}, std::size_t{64}})
+      ASSERT_EQ(ChunkedLines(bytes, TEncoding::UTF8(), chunk), expected) << "round " << round << ", chunks of " << chunk;
   }
 }
 

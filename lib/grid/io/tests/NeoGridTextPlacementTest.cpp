@@ -56,6 +56,27 @@ TEST_F(TPlacementTest, LineCountsOfMergedAndDisplayedTexts) {
   EXPECT_EQ(G->MaxLinesInRow(1), 3);
 }
 
+// A row whose cells mix a merged block, a cell with a properties object but no merge and plain
+// cells: each cell counts the text it shows, wherever in the row the longest one stands.
+TEST_F(TPlacementTest, LineCountsOfRowsWithObjectsInSomeCells) {
+  MakeGrid(TGridTestLayout{.ColCount = 4, .RowCount = 3});
+  G->SetMultilineCells(true);
+  G->SetCells(1, 0, u"1\r\n2");
+  G->MergeCells(1, 0, 1, 2);   // column 1 of rows 0 and 1 shows "1 2"
+  G->CreateCellProperties(3, 1);
+  G->SetCells(3, 1, u"a\r\nb\r\nc\r\nd");
+  G->SetCells(0, 1, u"x\r\ny\r\nz");
+  EXPECT_EQ(G->MaxLinesInRow(1), 4);
+  G->SetCells(3, 1, u"a");
+  EXPECT_EQ(G->MaxLinesInRow(1), 3);
+  G->SetCells(0, 1, u"x");
+  EXPECT_EQ(G->MaxLinesInRow(1), 2);   // the merged block's base text
+  G->SetCells(1, 0, u"1");
+  EXPECT_EQ(G->MaxLinesInRow(1), 1);
+  G->SetCells(2, 2, u"p\r\nq");
+  EXPECT_EQ(G->MaxLinesInRow(2), 2);   // a row without any object
+}
+
 TEST(TextPlacement, RotatedExtentsTruncateEachProduct) {
   const TRotatedExtents e = RotatedTextExtents(100, 20, 30);
   EXPECT_EQ(e.A, 17);   // 17.32
