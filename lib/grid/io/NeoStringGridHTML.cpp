@@ -126,6 +126,8 @@ private:
   String CellText(const String& Cell) const;
   // CellText's text appended to Out.
   void AppendCellText(String& Out, StringView Cell) const;
+  // A data cell's text as AppendCellText writes it, a non-breaking space for a blank one.
+  void AppendDataText(String& Out, StringView Cell) const;
   String Link(const String& Address, const String& Visible) const;
   // The markup characters and the characters outside ASCII as references.
   String Escaped(const String& Text) const;
@@ -271,6 +273,13 @@ String THTMLWriter::CellText(const String& Cell) const {
 // A text the grid does not show as markup, as CellText writes it without converted characters,
 // blanks or links: the markup characters escaped, each CR a line break tag, and in XHTML every
 // character XML cannot hold as U+FFFD; one pass straight into Out.
+void THTMLWriter::AppendDataText(String& Out, StringView Cell) const {
+  if (std::all_of(Cell.begin(), Cell.end(), [](Char C) { return C <= u' '; }))
+    Out += Nbsp();
+  else
+    AppendCellText(Out, Cell);
+}
+
 void THTMLWriter::AppendCellText(String& Out, StringView Cell) const {
   if (FSettings.GetConvertSpecialChars() || FSettings.GetNonBreakingText() || FGrid.GetURLShow() ||
       DetectCellTextKind(Cell, true) == ctkHtml) {
@@ -568,25 +577,18 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
     const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
     if (FGrid.IsMergedNonBaseCell(real, ARow)) continue;
     const StringView cell = FTexts.Text(real, ARow);
-    const bool blank = std::all_of(cell.begin(), cell.end(), [](Char C) { return C <= u' '; });
     const TKnownLook& look = FLooks[looks[next++]];
     const StringView width = Header ? StringView() : StringView(FDataWidths[static_cast<std::size_t>(c - R.Left)]);
     TCellGraphic* graphic = FSettings.GetExportImages() ? FGrid.GetCellGraphic(real, ARow) : nullptr;
     if (!graphic) {
       // The text goes straight into the document.
       OpenCellElement(real, ARow, look, width);
-      if (blank)
-        FDocument += FXHTML ? StringView(u"&#160;") : StringView(u"&nbsp;");
-      else
-        AppendCellText(FDocument, cell);
+      AppendDataText(FDocument, cell);
       CloseCellElement(false);
       continue;
     }
     text.clear();
-    if (blank)
-      text = Nbsp();
-    else
-      AppendCellText(text, cell);
+    AppendDataText(text, cell);
     bool upperClose = false;
     const String content = DataContent(graphic, real, ARow, String(cell), text, upperClose);
     AppendCellElement(real, ARow, look, width, content, upperClose);
