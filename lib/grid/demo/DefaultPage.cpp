@@ -294,3 +294,4 @@ private:
 }  // namespace
 
 int RunDefaultPage(const TDemoRun& ARun) { return RunPage<TDefaultPageForm>(ARun); }
+TDemoPageForm* StartDefaultPage() { return StartPage<TDefaultPageForm>(); }

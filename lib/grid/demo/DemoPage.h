@@ -35,11 +35,17 @@ struct TDemoRun {
 const TDemoRun& PageRun();
 void SetPageRun(const TDemoRun& ARun);
 
-// A page: the option that shows it (nullptr for the default page), its line in --help, its run.
+class TDemoPageForm;
+
+// A page: the option that shows it (nullptr for the default page), its line in --help, its run;
+// for the pages of one form over many rows, Start makes that form as the run does (from PageRun's
+// settings), shows and starts it and hands it over without playing any action, for a program that
+// drives the page itself (the benchmark of the pages' commands).
 struct TDemoPage {
   const char* Option;
   const char* Meaning;
   int (*Run)(const TDemoRun&);
+  TDemoPageForm* (*Start)() = nullptr;
 };
 // The pages in the order --help lists them, the default page first.
 std::span<const TDemoPage> DemoPages();
@@ -137,15 +143,21 @@ int FinishPage(const TDemoRun& ARun, TForm* Form, TActionRunner& Runner,
 // A line on standard output, flushed (the scripts that drive the demo wait for it).
 void PrintLine(const String& Line);
 
-// The run of a page of one form: the form made as the application's main form (closing it ends
-// the program), shown, started, and the run's actions played on its grid.
-template <class TPage> int RunPage(const TDemoRun& ARun) {
+// A page of one form: the form made as the application's main form (closing it ends the
+// program), shown and started.
+template <class TPage> TPage* StartPage() {
   TPage* form = nullptr;
   Application->CreateForm(form);
   form->Show();
   Application->ProcessMessages();
   form->Started();
   Application->ProcessMessages();
+  return form;
+}
+
+// The run of a page of one form: the form started, and the run's actions played on its grid.
+template <class TPage> int RunPage(const TDemoRun& ARun) {
+  TPage* form = StartPage<TPage>();
   TActionRunner runner(form->Grid, form->Verbs());
   return FinishPage(ARun, form, runner, [form] { form->Report(); });
 }

@@ -1,14 +1,19 @@
 #include "lib/grid/demo/DemoPage.h"
 
 int RunDefaultPage(const TDemoRun& ARun);
+TDemoPageForm* StartDefaultPage();
 int RunGridDropDownPage(const TDemoRun& ARun);
 int RunCellsPage(const TDemoRun& ARun);
 int RunTextsPage(const TDemoRun& ARun);
 int RunFilterPage(const TDemoRun& ARun);
+TDemoPageForm* StartFilterPage();
 int RunNodesPage(const TDemoRun& ARun);
 int RunSearchPage(const TDemoRun& ARun);
+TDemoPageForm* StartSearchPage();
 int RunSortPage(const TDemoRun& ARun);
+TDemoPageForm* StartSortPage();
 int RunGroupPage(const TDemoRun& ARun);
+TDemoPageForm* StartGroupPage();
 int RunEditorsPage(const TDemoRun& ARun);
 int RunClipboardPage(const TDemoRun& ARun);
 int RunDragDropPage(const TDemoRun& ARun);
@@ -17,7 +22,7 @@ int RunPrintPreviewPage(const TDemoRun& ARun);
 namespace {
 
 const TDemoPage Pages[] = {
-    {nullptr, nullptr, RunDefaultPage},
+    {nullptr, nullptr, RunDefaultPage, StartDefaultPage},
     {"--texts", "a grid of markup, rich text and web addresses over a tiled picture instead",
      RunTextsPage},
     {"--cells",
@@ -29,7 +34,7 @@ const TDemoPage Pages[] = {
      "a search box narrowing a grid of --rows N rows down as you type, filter buttons in the "
      "header;\n"
      "actions: key:NAME, filter-button:C, checklist",
-     RunFilterPage},
+     RunFilterPage, StartFilterPage},
     {"--nodes",
      "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
      "expand or contract a node",
@@ -38,13 +43,13 @@ const TDemoPage Pages[] = {
      "--rows N rows (1,000,000 unless given) with the search footer instead: typing finds and "
      "counts,\n"
      "Enter and Ctrl+Enter step; actions add type:TEXT",
-     RunSearchPage},
+     RunSearchPage, StartSearchPage},
     {"--sort",
      "a grid of --rows N rows sorted by a click on a header instead; the line below shows the time",
-     RunSortPage},
+     RunSortPage, StartSortPage},
     {"--group",
      "--rows N rows grouped on their region instead, with merged coloured headers and sums",
-     RunGroupPage},
+     RunGroupPage, StartGroupPage},
     {"--editors",
      "a grid of a row per editor kind instead (the text, spin, check box, button, combo, "
      "edit-button,\n"

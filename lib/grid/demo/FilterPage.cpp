@@ -60,3 +60,4 @@ public:
 }  // namespace
 
 int RunFilterPage(const TDemoRun& ARun) { return RunPage<TFilterDemoForm>(ARun); }
+TDemoPageForm* StartFilterPage() { return StartPage<TFilterDemoForm>(); }

@@ -38,3 +38,4 @@ public:
 }  // namespace
 
 int RunGroupPage(const TDemoRun& ARun) { return RunPage<TGroupDemoForm>(ARun); }
+TDemoPageForm* StartGroupPage() { return StartPage<TGroupDemoForm>(); }

@@ -48,3 +48,4 @@ public:
 }  // namespace
 
 int RunSearchPage(const TDemoRun& ARun) { return RunPage<TSearchDemoForm>(ARun); }
+TDemoPageForm* StartSearchPage() { return StartPage<TSearchDemoForm>(); }

@@ -81,3 +81,4 @@ protected:
 }  // namespace
 
 int RunSortPage(const TDemoRun& ARun) { return RunPage<TSortDemoForm>(ARun); }
+TDemoPageForm* StartSortPage() { return StartPage<TSortDemoForm>(); }
