@@ -102,6 +102,13 @@ TCheck RowCountBy(Integer Delta) {
   };
 }
 
+// Fewer rows than before (a group's header takes its rows along).
+TCheck FewerRows() {
+  return [](TDemoPageForm& Page, const TBefore& Before) -> std::string {
+    return Page.Grid->GetRowCount() < Before.RowCount ? "" : "no row went";
+  };
+}
+
 TCheck HiddenBy(Integer Delta) {
   return [Delta](TDemoPageForm& Page, const TBefore& Before) -> std::string {
     return Page.Grid->NumHiddenRows() == Before.Hidden + Delta ? "" : "another number of rows is hidden";
@@ -123,10 +130,18 @@ Integer ClipboardBreaks() {
   return breaks;
 }
 
-// The clipboard holds a text of at least Lines line breaks (a copied cell: none).
-TCheck Copied(Integer Lines) {
-  return [Lines](TDemoPageForm&, const TBefore&) -> std::string {
-    return ClipboardBreaks() >= Lines ? "" : "the clipboard does not hold what was copied";
+// The clipboard holds a text (a copied cell: of one line).
+TCheck Copied() {
+  return [](TDemoPageForm&, const TBefore&) -> std::string {
+    return ClipboardBreaks() >= 0 ? "" : "the clipboard does not hold what was copied";
+  };
+}
+
+// The clipboard holds a line for each row the grid shows but the first.
+TCheck CopiedShownRows() {
+  return [](TDemoPageForm& Page, const TBefore&) -> std::string {
+    const Integer shown = Page.Grid->GetRowCount() - Page.Grid->GetFixedRows();
+    return ClipboardBreaks() >= shown - 1 ? "" : "the clipboard does not hold every row";
   };
 }
 
@@ -152,12 +167,12 @@ std::vector<TCommand> Commands() {
       save("XHTML", ".xhtml"),
       save("fixed width", ".fix"),
       {"Print settings:Landscape", "", "menu:Print settings:Landscape", nullptr},
-      {"Copy", "", "menu:Copy", Copied(0)},
-      {"Select all + Copy", "key:ctrl+a", "menu:Copy", Copied(PageRows / 2)},
-      {"Cut", "", "menu:Cut", Copied(0)},
+      {"Copy", "", "menu:Copy", Copied()},
+      {"Select all + Copy", "key:ctrl+a", "menu:Copy", CopiedShownRows()},
+      {"Cut", "", "menu:Cut", Copied()},
       {"Paste", "menu:Copy", "menu:Paste", nullptr},
       {"Insert row", "", "menu:Insert row", RowCountBy(1)},
-      {"Remove rows", "", "menu:Remove rows", RowCountBy(-1)},
+      {"Remove rows", "", "menu:Remove rows", FewerRows()},
       {"Move row up", "", "menu:Move row up", RowIs([](TNeoStringGrid*, const TBefore& B) { return B.Row - 1; })},
       {"Move row down", "", "menu:Move row down", RowIs([](TNeoStringGrid*, const TBefore& B) { return B.Row + 1; })},
       {"Hide rows", "", "menu:Hide rows", HiddenBy(1)},

@@ -262,8 +262,11 @@ String PackLineBreaks(StringView Text) {
 void AppendPackedLineBreaks(String& Out, StringView Text) {
   const std::size_t start = Out.size();
   Out += Text;
-  // A lone LF would end the line of a file too: it is packed like a CR.
-  if (Text.find_first_of(u"\r\n") == StringView::npos) return;
+  // A lone LF would end the line of a file too: it is packed like a CR. The test reads the whole
+  // text without a branch (most texts hold no break).
+  bool breaks = false;
+  for (const Char c : Text) breaks |= (c == CR) | (c == LF);
+  if (!breaks) return;
   for (std::size_t i = start; i < Out.size(); ++i) {
     Char& c = Out[i];
     c = c == CR ? Char(9) : c == LF ? Char(8) : c == 0 ? Char(1) : c;

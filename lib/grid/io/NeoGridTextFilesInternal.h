@@ -80,16 +80,22 @@ class TSavedTexts {
 public:
   explicit TSavedTexts(TNeoStringGrid& Grid);
   StringView Text(Integer RealCol, Integer ARow);
+  // A writer about to read cells of row ARow, one after another with nothing between them that
+  // changes the grid, says so: the row is then looked up once for those cells, until the next
+  // SeekRow or a cell whose text SaveCell gives (its events may change the grid).
+  void SeekRow(Integer ARow);
   // Whether the stored texts serve where they can: no SaveCell of a program's class and no
   // OnSaveCell is asked for the cells whose stored texts serve.
   bool ServesStored() const { return FStoredServe; }
 
 private:
-  bool StoredServes(StringView Stored, Integer RealCol, Integer ARow);
+  bool StoredServes(StringView Stored, TObject* Object, Integer RealCol, Integer ARow);
 
   TNeoStringGrid& FGrid;
   bool FStoredServe;   // the grid's switches and events let the stored texts serve
   String FBuffer;
+  grids::TCellStore::TRowCursor FRow;
+  Integer FRowSought = -1;   // the row FRow holds; -1 for none
 };
 
 // The length of the longest line of the saved texts (TSavedTexts) of each of the real columns,

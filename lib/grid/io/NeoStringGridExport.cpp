@@ -57,7 +57,7 @@ String TNeoStringGrid::SaveCell(Integer ACol, Integer ARow) {
 // ---------------------------------------------------------------------------------------------
 // The saved texts
 
-TSavedTexts::TSavedTexts(TNeoStringGrid& Grid) : FGrid(Grid) {
+TSavedTexts::TSavedTexts(TNeoStringGrid& Grid) : FGrid(Grid), FRow(Grid.RowCursor()) {
   const TNeoStringGrid::TState& s = Grid.St();
   // The displayed text is the stored one unless an event, a number format, links or group counts
   // rewrite it; a program's class may override SaveCell or the routines it reads the cell with.
@@ -69,26 +69,44 @@ TSavedTexts::TSavedTexts(TNeoStringGrid& Grid) : FGrid(Grid) {
                  displayTextIsStored && !Grid.OnSaveCell;
 }
 
+void TSavedTexts::SeekRow(Integer ARow) {
+  FRowSought = -1;
+  if (!FStoredServe || ARow < 0) return;
+  // The store may have changed since the last row: its pages are looked up afresh.
+  FRow.Reset();
+  FRow.Seek(ARow);
+  FRowSought = ARow;
+}
+
 StringView TSavedTexts::Text(Integer RealCol, Integer ARow) {
   if (FStoredServe) {
-    const StringView stored = FGrid.CellView(RealCol, ARow);
-    if (StoredServes(stored, RealCol, ARow)) return stored;
+    if (ARow == FRowSought) {
+      const StringView stored = FRow.Text(RealCol);
+      if (StoredServes(stored, FRow.Object(RealCol), RealCol, ARow)) return stored;
+    } else {
+      const StringView stored = FGrid.CellView(RealCol, ARow);
+      if (StoredServes(stored, FGrid.GetObjects(RealCol, ARow), RealCol, ARow)) return stored;
+    }
   }
+  FRowSought = -1;
   FBuffer = FGrid.SaveCell(RealCol, ARow);
   return FBuffer;
 }
 
 // A cell without a properties object has no check box and no merge: its stored text, empty or
-// not, is what SaveCell gives unless it is markup. One with such an object keeps its stored text
-// when that is not empty and neither the displayed text (which a merge maps to its base cell) nor
-// a covering merge decides.
-bool TSavedTexts::StoredServes(StringView Stored, Integer RealCol, Integer ARow) {
+// not, is what SaveCell gives unless it is markup. One with such an object (Object, the cell's)
+// keeps its stored text when that is not empty and neither the displayed text (which a merge maps
+// to its base cell) nor a covering merge decides.
+bool TSavedTexts::StoredServes(StringView Stored, TObject* Object, Integer RealCol, Integer ARow) {
   const TNeoStringGrid::TState& s = FGrid.St();
-  if (FGrid.GetObjects(RealCol, ARow) &&
+  if (Object &&
       (Stored.empty() || s.FSaveVirtCells || (!s.FSaveMergedCells && FGrid.IsMergedNonBaseCell(RealCol, ARow))))
     return false;
-  // Markup needs a "<" or the rich text start; SaveCell makes such texts plain.
-  if (Stored.starts_with(u"{\\") || Stored.find(u'<') != StringView::npos) {
+  // Markup needs a "<" or the rich text start; SaveCell makes such texts plain. The "<" is looked
+  // for over the whole text without a branch: most texts hold none.
+  bool angle = false;
+  for (const Char c : Stored) angle |= c == u'<';
+  if (angle || Stored.starts_with(u"{\\")) {
     const Integer kind = DetectCellTextKind(Stored, s.FEnableHTML);
     if (kind == ctkHtml || kind == ctkRichText) return false;
   }

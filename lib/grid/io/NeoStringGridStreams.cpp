@@ -159,22 +159,54 @@ std::pair<String, String> SplitAtComma(const String& Line) {
 
 bool IsWidthLine(const String& Line) { return Line.starts_with(u"cw"); }
 
-// The cell lines of one row: the non-empty saved texts of the columns SaveStartCol .. LastCol,
-// their indexes less the offsets, each made in Line and handed to AddLine. A column is a real one
-// with SaveHiddenCells, else a display one.
-template <class TAddLine>
-void AddCellLines(TNeoStringGrid& Grid, TSavedTexts& Texts, Integer ARow, Integer LastCol, TPoint Offset,
-                  String& Line, TAddLine AddLine) {
+// The parts of the cell lines ("col,row,text") that repeat: each column's index with its comma,
+// made once for the save, and the row's (",row,"), made once a row.
+class TCellLineParts {
+public:
+  TCellLineParts(Integer FirstCol, Integer LastCol, TPoint Offset) : FFirstCol(FirstCol), FOffset(Offset) {
+    for (Integer c = FirstCol; c <= LastCol; ++c) {
+      FCols.emplace_back();
+      AppendDecimal(FCols.back(), c - Offset.x);
+    }
+  }
+  // A column outside the range made (a program's routine moved the save's start) is made here.
+  StringView Col(Integer ACol) {
+    const auto at = static_cast<std::size_t>(ACol - FFirstCol);
+    if (ACol >= FFirstCol && at < FCols.size()) return FCols[at];
+    FOther.clear();
+    AppendDecimal(FOther, ACol - FOffset.x);
+    return FOther;
+  }
+  StringView Row() const { return FRow; }
+  void SetRow(Integer ARow) {
+    FRow.assign(1, u',');
+    AppendDecimal(FRow, ARow - FOffset.y);
+    FRow += u',';
+  }
+
+private:
+  Integer FFirstCol;
+  TPoint FOffset;
+  std::vector<String> FCols;
+  String FRow, FOther;
+};
+
+// The cell lines of one row: the non-empty saved texts of the columns SaveStartCol .. LastCol
+// (Parts made for them), their indexes less the offsets, each line made in the String Begin gives
+// and handed on by End. A column is a real one with SaveHiddenCells, else a display one.
+template <class TBegin, class TEnd>
+void AddCellLines(TNeoStringGrid& Grid, TSavedTexts& Texts, Integer ARow, Integer LastCol, TCellLineParts& Parts,
+                  TBegin Begin, TEnd End) {
+  Parts.SetRow(ARow);
+  Texts.SeekRow(ARow);
   for (Integer c = Grid.SaveStartCol(); c <= LastCol; ++c) {
     const StringView text = Texts.Text(Grid.GetSaveHiddenCells() ? c : Grid.DisplToRealCol(c), ARow);
     if (text.empty()) continue;
-    Line.clear();
-    AppendDecimal(Line, c - Offset.x);
-    Line += u',';
-    AppendDecimal(Line, ARow - Offset.y);
-    Line += u',';
-    AppendPackedLineBreaks(Line, text);
-    AddLine(Line);
+    String& line = Begin();
+    line += Parts.Col(c);
+    line += Parts.Row();
+    AppendPackedLineBreaks(line, text);
+    End();
   }
 }
 
@@ -283,11 +315,14 @@ void TNeoStringGrid::SaveToFile(const String& FileName, bool Unicode) {
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
   TSavedTexts texts(*this);
-  String line;
+  TCellLineParts parts(SaveStartCol(), lastCol, TPoint{0, 0});
+  // Each line is made straight in the file's line being written.
+  const auto begin = [&file]() -> String& { return file.Line(); };
+  const auto end = [&file] { file.EndLine(); };
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     if (!IsSuppressedRow(r)) {
       ExportNotification(esExportNextRow, r);
-      AddCellLines(*this, texts, r, lastCol, TPoint{0, 0}, line, [&file](StringView Line) { file.AddLine(Line); });
+      AddCellLines(*this, texts, r, lastCol, parts, begin, end);
     }
     progress.Step(r, SaveRowCount() - 1);
   }
@@ -354,11 +389,16 @@ void TNeoStringGrid::SaveToStream(TStream* Stream) {
   for (Integer c = 0; c < GetColCount(); ++c) lines.Add(u"cw " + IntToStr(c) + u"," + IntToStr(GetColWidths(c)));
   ExportNotification(esExportStart, SaveStartRow());
   TSavedTexts texts(*this);
+  TCellLineParts parts(SaveStartCol(), SaveEndCol(), TPoint{SaveStartCol(), SaveStartRow()});
   String line;
+  const auto begin = [&line]() -> String& {
+    line.clear();
+    return line;
+  };
+  const auto end = [&lines, &line] { lines.Add(line); };
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
-    AddCellLines(*this, texts, r, SaveEndCol(), TPoint{SaveStartCol(), SaveStartRow()}, line,
-                 [&lines](const String& Line) { lines.Add(Line); });
+    AddCellLines(*this, texts, r, SaveEndCol(), parts, begin, end);
   }
   ExportNotification(esExportDone, -1);
   lines.SetWriteBOM(false);

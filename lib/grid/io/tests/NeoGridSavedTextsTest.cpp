@@ -1,0 +1,90 @@
+// The grid's cell text file and stream read the stored texts in place, a row at a time, where the
+// grid's own SaveCell would give them unchanged: random grids of markup, rich text, line breaks,
+// NULs, merges, check boxes, comments, hidden columns and rows, saved with and without their fixed
+// and hidden cells, are written byte for byte as by a grid of a program's class, whose SaveCell is
+// asked for every cell.
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "lib/grid/io/testsupport/GridFileTestSupport.h"
+#include "platform/rtl/Streams.h"
+
+namespace saved_texts_test {
+
+// The texts the cells are made of: plain, empty, markup, rich text, line breaks of each kind, a
+// NUL, a comma, and characters beyond ASCII.
+const String& PickText(std::mt19937& Rng) {
+  static const String texts[] = {u"",
+                                 u"",
+                                 u"a",
+                                 u"x y",
+                                 u"1,5",
+                                 u"<b>bold</b>",
+                                 u"a < b",
+                                 u"{\\rtf1 plain}",
+                                 u"line\r\nbreak",
+                                 u"lone\nLF",
+                                 u"lone\rCR",
+                                 String(u"n\0l", 3),
+                                 String(u"\r\n\0", 3),
+                                 u"\u00E4\u00DF\u20AC",
+                                 u"\U0001F600",
+                                 u"a much longer text than a cell keeps in its own room"};
+  return texts[std::uniform_int_distribution<std::size_t>(0, std::size(texts) - 1)(Rng)];
+}
+
+int Below(std::mt19937& Rng, int N) { return std::uniform_int_distribution<int>(0, N - 1)(Rng); }
+
+class SavedTexts : public GridFileTest {
+protected:
+  // The same random grid, seeded by Round, on Grid.
+  static void Fill(TNeoStringGrid* Grid, unsigned Round) {
+    std::mt19937 rng(Round);
+    const Integer cols = 1 + Below(rng, 6), rows = 1 + Below(rng, 30);
+    Grid->SetColCount(cols);
+    Grid->SetRowCount(rows);
+    Grid->SetFixedCols(Below(rng, 2) ? std::min<Integer>(1, cols - 1) : 0);
+    Grid->SetFixedRows(Below(rng, 2) ? std::min<Integer>(1, rows - 1) : 0);
+    for (Integer r = 0; r < rows; ++r)
+      for (Integer c = 0; c < cols; ++c) Grid->SetCells(c, r, PickText(rng));
+    // Cells with a properties object: merges (the covered cells keep their own texts), check
+    // boxes (one on an empty cell saves its state's text) and comments.
+    for (int i = Below(rng, 3); i > 0; --i) {
+      const Integer c = Below(rng, cols), r = Below(rng, rows);
+      Grid->MergeCells(c, r, 1 + Below(rng, cols - c), 1 + Below(rng, rows - r));
+    }
+    for (int i = Below(rng, 4); i > 0; --i) Grid->AddCheckBox(Below(rng, cols), Below(rng, rows), Below(rng, 2), false);
+    for (int i = Below(rng, 3); i > 0; --i) Grid->AddComment(Below(rng, cols), Below(rng, rows), u"note");
+    Grid->SetSaveMergedCells(Below(rng, 2));
+    Grid->SetSaveFixedCells(Below(rng, 2));
+    Grid->SetSaveHiddenCells(Below(rng, 2));
+    if (cols > 1 && Below(rng, 2)) Grid->HideColumn(cols - 1 - Below(rng, 2));
+    if (rows > 2 && Below(rng, 3) == 0) Grid->SetRowHeights(rows - 1, 0);   // a suppressed row
+  }
+
+  static std::string StreamBytes(TNeoStringGrid* Grid) {
+    TMemoryStream stream;
+    Grid->SaveToStream(&stream);
+    return std::string(static_cast<const char*>(stream.GetMemory()), static_cast<std::size_t>(stream.GetSize()));
+  }
+};
+
+TEST_F(SavedTexts, CellTextFileAndStreamAsTheGeneralPathWritesThem) {
+  for (unsigned round = 1; round <= 150; ++round) {
+    SCOPED_TRACE(round);
+    auto* stored = AddGrid<TNeoStringGrid>(TGridTestLayout{.ColWidth = 64});
+    TRecordingGrid* general = MakeFileGrid(1, 1);
+    Fill(stored, round);
+    Fill(general, round);
+    stored->SaveToFile(Path("stored.txt"), true);
+    general->SaveToFile(Path("general.txt"), true);
+    ASSERT_EQ(Bytes("stored.txt"), Bytes("general.txt"));
+    ASSERT_EQ(StreamBytes(stored), StreamBytes(general));
+    delete stored;
+    delete general;
+    G = nullptr;
+  }
+}
+
+}  // namespace saved_texts_test
