@@ -77,6 +77,7 @@ NEO_GRID_ROUTINE(IsFixed, &TNeoStringGrid::IsFixed)
 NEO_GRID_ROUTINE(DoIsFixedCell, &TNeoStringGrid::DoIsFixedCell)
 NEO_GRID_ROUTINE(TotalColCount, &TNeoStringGrid::TotalColCount)
 NEO_GRID_ROUTINE(IsSelectionShown, &TNeoStringGrid::IsSelectionShown)
+NEO_GRID_ROUTINE(GetCellGraphic, &TNeoStringGrid::GetCellGraphic)
 // The rows a filter tests.
 NEO_GRID_ROUTINE(MatchFilter, &TGridMembers::MatchFilter)
 NEO_GRID_ROUTINE(IsNode, &TNeoStringGrid::IsNode)

@@ -97,7 +97,7 @@ public:
   using TOut = std::function<void(StringView)>;
   THTMLWriter(TNeoStringGrid& Grid, const String& Dir, TOut Out)
       : FGrid(Grid), FSettings(*Grid.GetHTMLSettings()), FXHTML(FSettings.GetXHTML()), FDir(Dir), FOut(std::move(Out)),
-        FTexts(Grid) {}
+        FTexts(Grid), FRowCursor(Grid.RowCursor()) {}
 
   void Write(const TGridRect& R);
 
@@ -138,9 +138,14 @@ private:
   std::uint32_t CellLook(Integer ACol, Integer ARow, TColor Background);
   // The look of a data cell: its column's for its row's band where ColumnLooksHold and the cell
   // is a plain one (PlainCell), worked out at the first such cell; else CellLook's.
-  std::uint32_t DataCellLook(Integer ACol, Integer RealCol, Integer ARow);
+  // NoObjects: RowWithoutObjects said so of the cell's row.
+  std::uint32_t DataCellLook(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects);
   bool ColumnLooksHold();
-  bool PlainCell(Integer ACol, Integer RealCol, Integer ARow);
+  bool PlainCell(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects);
+  // Where the column looks hold (no event or routine of a program's class works out a look):
+  // whether row ARow holds no cell object, so that none of its cells is merged or has properties
+  // of its own, and neither needs asking cell by cell.
+  bool RowWithoutObjects(Integer ARow);
   // The band of a data row: 0 without bands, 1 in the primary colour, 2 in the secondary.
   std::size_t BandOf(Integer ARow);
   std::uint32_t LookIndex(const TLook& Look, bool WordWrap);
@@ -150,8 +155,10 @@ private:
   // WidthAttribute's.
   void AppendCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width, StringView Content,
                          bool UpperClose);
-  // The element's start tag and end, for content written between them.
-  void OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width);
+  // The element's start tag and end, for content written between them; NoObjects as for
+  // DataCellLook (the cell spans no others).
+  void OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width,
+                       bool NoObjects = false);
   void CloseCellElement(bool UpperClose);
   // The width attribute of a cell Width pixels wide, none for a width below 0.
   String WidthAttribute(Integer Width) const;
@@ -176,6 +183,7 @@ private:
   const String FDir;
   TOut FOut;
   TSavedTexts FTexts;
+  grids::TCellStore::TRowCursor FRowCursor;
   String FDocument;   // the part of the document not yet handed to Out
   std::vector<String> FClasses;
   // Each look met so far with its class: many looks, one declaration string, one class.
@@ -384,12 +392,12 @@ bool THTMLWriter::ColumnLooksHold() {
 // A cell whose look is its column's for its row's band: a row between the fixed rows and the
 // footers, not one fixed always, not the filter edit row, not the current row (whose headers an
 // active cell marks), the cell without properties of its own and not dimmed as a selected row's.
-bool THTMLWriter::PlainCell(Integer ACol, Integer RealCol, Integer ARow) {
+bool THTMLWriter::PlainCell(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects) {
   const TNeoStringGrid::TState& s = FGrid.St();
   if (ARow < FGrid.GetFixedRows() || ARow >= FGrid.GetRowCount() - s.FFixedFooters || ARow == FGrid.GetRow() ||
       (s.FFixedRowAlways && ARow <= s.FFixedRowsMin) || ARow == FGrid.GetFilterEdit()->GetRow())
     return false;
-  if (FGrid.HasCellProperties(RealCol, ARow)) return false;
+  if (!NoObjects && FGrid.HasCellProperties(RealCol, ARow)) return false;
   return !s.FMouseActions->GetDisjunctRowSelect() || !FGrid.IsSelectionShown() || !FGrid.IsSelected(ACol, ARow);
 }
 
@@ -399,8 +407,16 @@ std::size_t THTMLWriter::BandOf(Integer ARow) {
   return (ARow - FGrid.GetFixedRows()) % bands->GetTotalLength() < bands->GetPrimaryLength() ? 1 : 2;
 }
 
-std::uint32_t THTMLWriter::DataCellLook(Integer ACol, Integer RealCol, Integer ARow) {
-  if (!FColumnLooks || !PlainCell(ACol, RealCol, ARow)) return CellLook(ACol, ARow, clNone);
+bool THTMLWriter::RowWithoutObjects(Integer ARow) {
+  if (!FColumnLooks) return false;
+  // The store may have changed since the row before: its pages are looked up afresh.
+  FRowCursor.Reset();
+  FRowCursor.Seek(ARow);
+  return !FRowCursor.HasObjects();
+}
+
+std::uint32_t THTMLWriter::DataCellLook(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects) {
+  if (!FColumnLooks || !PlainCell(ACol, RealCol, ARow, NoObjects)) return CellLook(ACol, ARow, clNone);
   std::uint32_t& look = FColumnLook[static_cast<std::size_t>(ACol - FLeft)][BandOf(ARow)];
   if (look == NoLook) look = CellLook(ACol, ARow, clNone);
   return look;
@@ -418,10 +434,11 @@ void THTMLWriter::AppendCellElement(Integer RealCol, Integer ARow, const TKnownL
   CloseCellElement(UpperClose);
 }
 
-void THTMLWriter::OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width) {
+void THTMLWriter::OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width,
+                                  bool NoObjects) {
   String& out = FDocument;
   out += FClassTags[static_cast<std::size_t>(Look.Class)];
-  const TPoint span = FGrid.CellSpan(RealCol, ARow);
+  const TPoint span = NoObjects ? TPoint{0, 0} : FGrid.CellSpan(RealCol, ARow);
   const bool base = (span.x > 0 || span.y > 0) && FGrid.IsBaseCell(RealCol, ARow);
   if (base && span.x > 0) out += u" colspan=" + Quoted(IntToStr(span.x + 1));
   if (base && span.y > 0) out += u" rowspan=" + Quoted(IntToStr(span.y + 1));
@@ -546,9 +563,10 @@ void THTMLWriter::FindLooks(const TGridRect& R, bool Header, Integer FirstRow) {
   FLeft = R.Left;
   FColumnLook.assign(FRealCols.size(), {NoLook, NoLook, NoLook});
   for (Integer row = FirstRow; row <= R.Bottom; ++row) {
+    const bool noObjects = RowWithoutObjects(row);
     for (Integer c = R.Left; c <= R.Right; ++c) {
       const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
-      if (!FGrid.IsMergedNonBaseCell(real, row)) FRowLooks.Add(DataCellLook(c, real, row));
+      if (noObjects || !FGrid.IsMergedNonBaseCell(real, row)) FRowLooks.Add(DataCellLook(c, real, row, noObjects));
     }
     FRowLooks.EndRow();
   }
@@ -573,16 +591,20 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
   std::size_t next = 0;
   String text;
   FDocument += u"<tr>" + CRLF;
+  const bool noObjects = RowWithoutObjects(ARow);
+  // Between the row's cells only the grid's own routines run: its texts are read with the row
+  // looked up once.
+  if (noObjects && KeepsOwnRoutines(FGrid, {gridroutine::GetCellGraphic})) FTexts.SeekRow(ARow);
   for (Integer c = R.Left; c <= R.Right; ++c) {
     const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
-    if (FGrid.IsMergedNonBaseCell(real, ARow)) continue;
+    if (!noObjects && FGrid.IsMergedNonBaseCell(real, ARow)) continue;
     const StringView cell = FTexts.Text(real, ARow);
     const TKnownLook& look = FLooks[looks[next++]];
     const StringView width = Header ? StringView() : StringView(FDataWidths[static_cast<std::size_t>(c - R.Left)]);
     TCellGraphic* graphic = FSettings.GetExportImages() ? FGrid.GetCellGraphic(real, ARow) : nullptr;
     if (!graphic) {
       // The text goes straight into the document.
-      OpenCellElement(real, ARow, look, width);
+      OpenCellElement(real, ARow, look, width, noObjects);
       AppendDataText(FDocument, cell);
       CloseCellElement(false);
       continue;

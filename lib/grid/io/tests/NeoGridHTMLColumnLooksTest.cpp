@@ -157,6 +157,14 @@ const TLooksCase LooksCases[] = {
        G.HideColumn(3);
        G.MoveColumn(1, 4);
      }},
+    {"rows of merged, checked and commented cells among rows without objects", [](TNeoStringGrid& G) {
+       G.MergeCells(2, 4, 3, 2);
+       G.MergeCells(1, 10, 1, 3);
+       G.AddCheckBox(3, 12, true, false);
+       G.AddComment(4, 13, u"note");
+       G.GetCellProperties(5, 14)->SetBrushColor(0x00FFFF);
+       G.HideRow(11);
+     }},
     {"xhtml with colours off", [](TNeoStringGrid& G) {
        Bands(G);
        OwnLooks(G);
