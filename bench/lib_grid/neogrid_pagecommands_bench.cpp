@@ -109,9 +109,11 @@ TCheck FewerRows() {
   };
 }
 
-TCheck HiddenBy(Integer Delta) {
-  return [Delta](TDemoPageForm& Page, const TBefore& Before) -> std::string {
-    return Page.Grid->NumHiddenRows() == Before.Hidden + Delta ? "" : "another number of rows is hidden";
+// More rows hidden than before (a group's header hides with the rows under it), or fewer.
+TCheck MoreHidden(bool More) {
+  return [More](TDemoPageForm& Page, const TBefore& Before) -> std::string {
+    const Integer hidden = Page.Grid->NumHiddenRows();
+    return (More ? hidden > Before.Hidden : hidden < Before.Hidden) ? "" : "the rows hidden did not change so";
   };
 }
 
@@ -175,9 +177,9 @@ std::vector<TCommand> Commands() {
       {"Remove rows", "", "menu:Remove rows", FewerRows()},
       {"Move row up", "", "menu:Move row up", RowIs([](TNeoStringGrid*, const TBefore& B) { return B.Row - 1; })},
       {"Move row down", "", "menu:Move row down", RowIs([](TNeoStringGrid*, const TBefore& B) { return B.Row + 1; })},
-      {"Hide rows", "", "menu:Hide rows", HiddenBy(1)},
+      {"Hide rows", "", "menu:Hide rows", MoreHidden(true)},
       {"Hide columns", "", "menu:Hide columns", nullptr},
-      {"Show hidden", "menu:Hide rows", "menu:Show hidden", HiddenBy(-1)},
+      {"Show hidden", "menu:Hide rows", "menu:Show hidden", MoreHidden(false)},
       {"Contract all", "", "menu:Contract all", nullptr},
       {"Expand all", "", "menu:Expand all", nullptr},
       {"Filter edit row", "", "menu:Filter edit row", RowCountBy(1)},
