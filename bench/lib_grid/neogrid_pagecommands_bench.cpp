@@ -62,10 +62,13 @@ TBefore StateOf(TNeoStringGrid* G) { return {G->GetRow(), G->GetRowCount(), G->G
 using TCheck = std::function<std::string(TDemoPageForm& Page, const TBefore& Before)>;
 
 // A command as the benchmark plays it: its name in the report, the actions before it (untimed,
-// after the page's click), the action timed, and its check (none: nullptr).
+// after the page's click), the action timed, and its check (none: nullptr); OnGroups false for a
+// check that does not hold where the click lands on a contracted group's header (the group page:
+// Remove rows there gives the group's rows back, Hide rows hides nothing).
 struct TCommand {
   std::string Name, Before, Action;
   TCheck Check;
+  bool OnGroups = true;
 };
 
 std::size_t LinesOf(const std::string& File) {
@@ -174,12 +177,12 @@ std::vector<TCommand> Commands() {
       {"Cut", "", "menu:Cut", Copied()},
       {"Paste", "menu:Copy", "menu:Paste", nullptr},
       {"Insert row", "", "menu:Insert row", RowCountBy(1)},
-      {"Remove rows", "", "menu:Remove rows", FewerRows()},
+      {"Remove rows", "", "menu:Remove rows", FewerRows(), false},
       {"Move row up", "", "menu:Move row up", RowIs([](TNeoStringGrid*, const TBefore& B) { return B.Row - 1; })},
       {"Move row down", "", "menu:Move row down", RowIs([](TNeoStringGrid*, const TBefore& B) { return B.Row + 1; })},
-      {"Hide rows", "", "menu:Hide rows", MoreHidden(true)},
+      {"Hide rows", "", "menu:Hide rows", MoreHidden(true), false},
       {"Hide columns", "", "menu:Hide columns", nullptr},
-      {"Show hidden", "menu:Hide rows", "menu:Show hidden", MoreHidden(false)},
+      {"Show hidden", "menu:Hide rows", "menu:Show hidden", MoreHidden(false), false},
       {"Contract all", "", "menu:Contract all", nullptr},
       {"Expand all", "", "menu:Expand all", nullptr},
       {"Filter edit row", "", "menu:Filter edit row", RowCountBy(1)},
@@ -206,12 +209,13 @@ struct TPageRun {
   const char* Name;
   const char* Option;
   const char* Click;
+  bool Groups = false;   // the click lands on a contracted group's header
 };
 constexpr TPageRun Pages[] = {{"default", nullptr, "click:2:3"},
                               {"sort", "--sort", "click:1:3"},
                               {"search", "--search", "click:1:3"},
                               {"filter", "--filter", "click:1:3"},
-                              {"group", "--group", "click:1:3"}};
+                              {"group", "--group", "click:1:3", true}};
 
 TDemoPageForm* StartPage(const char* Option) {
   for (const TDemoPage& p : DemoPages())
@@ -245,7 +249,7 @@ void TimeCommand(benchmark::State& State, const TPageRun& Page, const TCommand& 
     runner.Run(Command.Action);
     State.PauseTiming();
     mb = growth.MB();
-    if (Command.Check) error = Command.Check(*form, before);
+    if (Command.Check && (Command.OnGroups || !Page.Groups)) error = Command.Check(*form, before);
     delete form;
     State.ResumeTiming();
   }
