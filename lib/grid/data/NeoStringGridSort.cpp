@@ -383,7 +383,8 @@ public:
   // distinct.
   bool TieOftenSoFar() const {
     if (FKind == ckText)
-      return !FTextIds.empty() && FTextIds.size() == FTexts.size() && (FTexts.size() - FDistinct.size()) * 64 >= FTexts.size();
+      return !FTextIds.empty() && FTextIds.size() == FTexts.size() &&
+             (FTexts.size() - FDistinct.size()) * 64 >= FTexts.size();
     return FKind == ckValue && TiesAreMany(FValues);
   }
 
@@ -419,13 +420,15 @@ public:
     };
     std::vector<uint16_t> byText(FDistinct.size());
     std::iota(byText.begin(), byText.end(), uint16_t(0));
-    std::sort(byText.begin(), byText.end(), [&](uint16_t A, uint16_t B) { return textOf(A) < textOf(B); });
+    std::sort(byText.begin(), byText.end(),
+              [&](uint16_t A, uint16_t B) { return textOf(A) < textOf(B); });
     std::vector<double> rank(FDistinct.size());
     for (std::size_t i = 0; i < byText.size(); ++i) rank[byText[i]] = static_cast<double>(i);
     TSortVector<TValueKey> keys;
     keys.reserve(FTexts.size());
     for (std::size_t k = 0; k < FTexts.size(); ++k)
-      keys.push_back({std::bit_cast<uint64_t>(rank[FTextIds[k]]), FTexts[k].Id, mkConverted | (FTexts[k].Length == 0 ? mkEmpty : 0u)});
+      keys.push_back({std::bit_cast<uint64_t>(rank[FTextIds[k]]), FTexts[k].Id,
+                      mkConverted | (FTexts[k].Length == 0 ? mkEmpty : 0u)});
     return keys;
   }
 
@@ -550,7 +553,8 @@ private:
     for (; p.Next < To; ++p.Next) {
       const std::size_t k = p.Next;
       const Integer row = FLeft + static_cast<Integer>(k);
-      if (p.ReadsStored) p.Stored.ReadAhead(row);
+      // The rows ahead start loading, also for a display handler, which reads the row's cells.
+      p.Stored.ReadAhead(row);
       const std::optional<StringView> text = p.ReadsStored ? compared(row) : std::nullopt;
       if (text && p.Uniform && !plainNumber(*text) && TNeoGridSorter::OwnTextStyle(*text, p.IgnoreCase) != FStyle)
         return guessedApart(k, *text);
@@ -629,7 +633,8 @@ private:
     const uint64_t prefix = TTextKey::PrefixOf(compared);
     if (FInterning) {
       if (const auto found = FInterned.find(compared); found != FInterned.end()) {
-        AddKey({prefix, nullptr, length, static_cast<uint32_t>(Id)}, found->second.Offset, found->second.TextId);
+        AddKey({prefix, nullptr, length, static_cast<uint32_t>(Id)}, found->second.Offset,
+               found->second.TextId);
         return;
       }
     }
@@ -707,13 +712,13 @@ private:
   };
   std::unordered_map<String, TInterned, TViewHash, std::equal_to<>> FInterned;
   bool FInterning = true;
-  String FUpper;                          // ssAlphaNoCase: the text upper-cased
-  TSortVector<uint16_t> FTextIds;         // each key's distinct text, while all are numbered
+  String FUpper;                   // ssAlphaNoCase: the text upper-cased
+  TSortVector<uint16_t> FTextIds;  // each key's distinct text, while all are numbered
   struct TDistinct {
     std::size_t Offset;
     uint32_t Length;
   };
-  std::vector<TDistinct> FDistinct;       // the distinct texts in FChars, by number
+  std::vector<TDistinct> FDistinct;    // the distinct texts in FChars, by number
   TSortVector<TValueKey> FValues;      // ckValue
   std::vector<TSortOperand> FOperands;  // ckOperands
 };
@@ -860,8 +865,9 @@ private:
     uint32_t Id;
   };
 
-  // The ordered value keys of the line's second column (its values, or the ranks of its few distinct
-  // texts), taken out of it (no later step compares that column again), when it has such keys.
+  // The ordered value keys of the line's second column (its values, or the ranks of its few
+  // distinct texts), taken out of it (no later step compares that column again), when it has such
+  // keys.
   template <class TBefore>
   std::optional<TSortVector<TValueKey>> OrderedSecondKeys(TBefore Before) {
     const TStep step = FLine[1];
