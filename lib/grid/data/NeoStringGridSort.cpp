@@ -793,7 +793,11 @@ public:
     if (!column.HasValueKeys() && !ranks) return false;
     TSortVector<TValueKey> values = ranks ? std::move(*ranks) : column.TakeValueKeys();
     if (!column.OrderKeys(values, step.Direction, ascending)) return SortEntries(std::move(values), Order, byLine);
-    if (!more) return SortEntries(std::move(values), Order, OrderedBefore);
+    // A lambda rather than the function's address, so that the merge inlines the comparison.
+    if (!more)
+      return SortEntries(std::move(values), Order, [](const TValueKey& A, const TValueKey& B) {
+        return OrderedBefore(A, B);
+      });
     if (TiesAreMany(values)) {
       if (std::optional<TSortVector<TValueKey>> second = OrderedSecondKeys(Before))
         return SortByTwoColumns(values, *second, Order, Before);
