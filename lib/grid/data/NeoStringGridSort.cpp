@@ -926,8 +926,10 @@ private:
     return done;
   }
 
+  // Kept a function of its own: inlined into its caller the merge's loop was compiled into more
+  // instructions per comparison.
   template <class TKey, class TLess>
-  bool SortEntries(TSortVector<TKey> Entries, TRowOrder& Order, TLess Less) {
+  [[gnu::noinline]] bool SortEntries(TSortVector<TKey> Entries, TRowOrder& Order, TLess Less) {
     Integer compares = 0;
     StableSortItems(Entries, [&](const TKey& A, const TKey& B) {
       ++compares;
