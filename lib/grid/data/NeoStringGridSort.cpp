@@ -379,8 +379,14 @@ public:
     if (!FPass) FShown = TShownTexts(FGrid, FCol, FLeft, false, nullptr);
   }
 
-  // Whether the keys read so far are values and many of them tie (see TiesAreMany).
-  bool ValuesTieOftenSoFar() const { return FKind == ckValue && TiesAreMany(FValues); }
+  // Whether many of the keys read so far tie: values (see TiesAreMany), or texts of which few are
+  // distinct.
+  bool TieOftenSoFar() const {
+    if (FKind == ckText)
+      return !FTextIds.empty() && FTextIds.size() == FTexts.size() &&
+             (FTexts.size() - FDistinct.size()) * 64 >= FTexts.size();
+    return FKind == ckValue && TiesAreMany(FValues);
+  }
 
   Integer Compare(uint32_t A, uint32_t B, TSortDirection Direction) {
     switch (FKind) {
@@ -400,6 +406,31 @@ public:
   TSortVector<TTextKey> TakeTextKeys() { return std::move(FTexts); }
   bool HasValueKeys() const { return FKind == ckValue; }
   bool HasTextKeys() const { return FKind == ckText; }
+  // Whether blanks are placed apart (IgnoreBlanks).
+  bool IgnoresBlanks() const { return FIgnoreBlanks; }
+
+  // Text keys as value keys in row order, each holding the rank of its text among the column's
+  // distinct texts, when every text is one of the few looked up: two ranks compare as their texts
+  // do, blanks included (the keys stay).
+  std::optional<TSortVector<TValueKey>> RankKeys() const {
+    if (FKind != ckText || FTexts.empty() || FTextIds.size() != FTexts.size()) return std::nullopt;
+    const auto textOf = [&](uint16_t TextId) {
+      const TDistinct& text = FDistinct[TextId];
+      return StringView(FChars.data() + text.Offset, text.Length);
+    };
+    std::vector<uint16_t> byText(FDistinct.size());
+    std::iota(byText.begin(), byText.end(), uint16_t(0));
+    std::sort(byText.begin(), byText.end(),
+              [&](uint16_t A, uint16_t B) { return textOf(A) < textOf(B); });
+    std::vector<double> rank(FDistinct.size());
+    for (std::size_t i = 0; i < byText.size(); ++i) rank[byText[i]] = static_cast<double>(i);
+    TSortVector<TValueKey> keys;
+    keys.reserve(FTexts.size());
+    for (std::size_t k = 0; k < FTexts.size(); ++k)
+      keys.push_back({std::bit_cast<uint64_t>(rank[FTextIds[k]]), FTexts[k].Id,
+                      mkConverted | (FTexts[k].Length == 0 ? mkEmpty : 0u)});
+    return keys;
+  }
 
   Integer CompareKeys(const TTextKey& A, const TTextKey& B, TSortDirection Direction) const {
     int r = 0;
@@ -474,6 +505,7 @@ private:
     if (FKind == ckText) {
       FTexts.reserve(FCount);
       FOffsets.reserve(FCount);
+      FTextIds.reserve(FCount);
     }
     if (FKind == ckValue) FValues.reserve(FCount);
     if (FKind == ckOperands) FOperands.reserve(FCount);
@@ -521,7 +553,8 @@ private:
     for (; p.Next < To; ++p.Next) {
       const std::size_t k = p.Next;
       const Integer row = FLeft + static_cast<Integer>(k);
-      if (p.ReadsStored) p.Stored.ReadAhead(row);
+      // The rows ahead start loading, also for a display handler, which reads the row's cells.
+      p.Stored.ReadAhead(row);
       const std::optional<StringView> text = p.ReadsStored ? compared(row) : std::nullopt;
       if (text && p.Uniform && !plainNumber(*text) && TNeoGridSorter::OwnTextStyle(*text, p.IgnoreCase) != FStyle)
         return guessedApart(k, *text);
@@ -578,39 +611,61 @@ private:
   }
 
   // Row Id's text as compared. A text equal to the row's before shares its text; the first
-  // InternLimit distinct texts are looked up, so that a repeated one is kept once; past them a
-  // Lasting text (one that stays where it is while the keys are in use) is pointed at where it
-  // stands, and every other one appended to the buffer (its offset kept until the buffer is whole).
+  // InternLimit distinct texts are looked up (without a copy), so that a repeated one is kept once;
+  // past them a Lasting text (one that stays where it is while the keys are in use) is pointed at
+  // where it stands, and every other one appended to the buffer (its offset kept until the buffer
+  // is whole). While every text is one of those looked up, each key's distinct text is numbered
+  // (RankKeys).
   void AddText(StringView Text, std::size_t Id, bool Lasting) {
-    const bool upper = FStyle == ssAlphaNoCase;
-    const bool copy = upper || !Lasting || FInterning;
-    std::size_t at = InPlace;
     StringView compared = Text;
-    if (copy) {
-      at = FChars.size();
-      FChars.insert(FChars.end(), Text.begin(), Text.end());
-      if (upper) TNeoGridSorter::UpperAscii(FChars.data() + at, Text.size());
-      compared = StringView(FChars.data() + at, Text.size());
+    if (FStyle == ssAlphaNoCase) {
+      FUpper.assign(Text.begin(), Text.end());
+      TNeoGridSorter::UpperAscii(FUpper.data(), FUpper.size());
+      compared = FUpper;
+    }
+    const auto length = static_cast<uint32_t>(Text.size());
+    if (!FTexts.empty() && compared == LastText()) {
+      const TTextKey& last = FTexts.back();
+      AddKey({last.Prefix, last.Chars, length, static_cast<uint32_t>(Id)}, FOffsets.back(),
+             FTextIds.empty() ? NoTextId : FTextIds.back());
+      return;
     }
     const uint64_t prefix = TTextKey::PrefixOf(compared);
-    const Char* chars = copy ? nullptr : Text.data();
-    if (!FTexts.empty() && compared == LastText()) {
-      if (copy) FChars.resize(at);
-      at = FOffsets.back();
-      chars = FTexts.back().Chars;
-    } else if (FInterning) {
+    if (FInterning) {
       if (const auto found = FInterned.find(compared); found != FInterned.end()) {
-        FChars.resize(at);
-        at = found->second;
-      } else {
-        FInterned.emplace(String(compared), at);
-        FInterning = FInterned.size() < InternLimit;
+        AddKey({prefix, nullptr, length, static_cast<uint32_t>(Id)}, found->second.Offset,
+               found->second.TextId);
+        return;
       }
     }
-    FOffsets.push_back(at);
-    FTexts.push_back({prefix, chars, static_cast<uint32_t>(Text.size()), static_cast<uint32_t>(Id)});
+    const bool copy = compared.data() != Text.data() || !Lasting || FInterning;
+    std::size_t at = InPlace;
+    if (copy) {
+      at = FChars.size();
+      FChars.insert(FChars.end(), compared.begin(), compared.end());
+    }
+    uint16_t textId = NoTextId;
+    if (FInterning) {
+      textId = static_cast<uint16_t>(FDistinct.size());
+      FDistinct.push_back({at, length});
+      FInterned.emplace(String(compared), TInterned{at, textId});
+      FInterning = FInterned.size() < InternLimit;
+    }
+    AddKey({prefix, copy ? nullptr : Text.data(), length, static_cast<uint32_t>(Id)}, at, textId);
     // Texts that do not last are all copied: the buffer is made room for by the first ones.
     if (FTexts.size() == SampleTexts && !Lasting) MakeRoomForTexts(FChars, FCount);
+  }
+
+  // A key whose text stands at Offset in the buffer (or InPlace at Key.Chars), numbered TextId
+  // among the distinct texts (NoTextId: not looked up).
+  void AddKey(const TTextKey& Key, std::size_t Offset, uint16_t TextId) {
+    if (TextId == NoTextId || FTextIds.size() != FTexts.size()) {
+      FTextIds = {};
+    } else {
+      FTextIds.push_back(TextId);
+    }
+    FOffsets.push_back(Offset);
+    FTexts.push_back(Key);
   }
 
   // The text of the key added last.
@@ -628,6 +683,8 @@ private:
   };
 
   static constexpr std::size_t InternLimit = 4096;
+  static constexpr uint16_t NoTextId = UINT16_MAX;
+  static_assert(InternLimit < NoTextId);
   // The offset of a key whose text is pointed at where it stands.
   static constexpr std::size_t InPlace = SIZE_MAX;
 
@@ -648,8 +705,20 @@ private:
   TTextBuffer FChars;                  // ckText: the texts the keys point into
   TSortVector<TTextKey> FTexts;
   TSortVector<std::size_t> FOffsets;   // while building: each key's offset in FChars, or InPlace
-  std::unordered_map<String, std::size_t, TViewHash, std::equal_to<>> FInterned;   // a text's offset
+  // A distinct text's offset in FChars and its number.
+  struct TInterned {
+    std::size_t Offset;
+    uint16_t TextId;
+  };
+  std::unordered_map<String, TInterned, TViewHash, std::equal_to<>> FInterned;
   bool FInterning = true;
+  String FUpper;                   // ssAlphaNoCase: the text upper-cased
+  TSortVector<uint16_t> FTextIds;  // each key's distinct text, while all are numbered
+  struct TDistinct {
+    std::size_t Offset;
+    uint32_t Length;
+  };
+  std::vector<TDistinct> FDistinct;    // the distinct texts in FChars, by number
   TSortVector<TValueKey> FValues;      // ckValue
   std::vector<TSortOperand> FOperands;  // ckOperands
 };
@@ -707,14 +776,28 @@ public:
       const Integer r = column.CompareKeys(A, B, step.Direction);
       return r != 0 || !more ? Before(step.Negate ? -r : r) : rest(A.Id, B.Id);
     };
-    if (column.HasTextKeys()) return SortEntries(column.TakeTextKeys(), Order, byLine);
-    if (!column.HasValueKeys()) return false;
-    TSortVector<TValueKey> values = column.TakeValueKeys();
+    // Texts of few distinct values sort by their ranks, as values do.
+    std::optional<TSortVector<TValueKey>> ranks = column.RankKeys();
     // Whether a row goes first when its comparison is below 0: the step's negation and the sort's
     // direction folded into one answer.
     const bool ascending = Before(step.Negate ? 1 : -1);
+    if (column.HasTextKeys() && !ranks) {
+      if (column.IgnoresBlanks()) return SortEntries(column.TakeTextKeys(), Order, byLine);
+      // Without blanks ranked apart, two texts whose first characters differ order as those do.
+      return SortEntries(column.TakeTextKeys(), Order, [&](const TTextKey& A, const TTextKey& B) {
+        if (A.Prefix != B.Prefix) [[likely]]
+          return (A.Prefix < B.Prefix) == ascending;
+        return byLine(A, B);
+      });
+    }
+    if (!column.HasValueKeys() && !ranks) return false;
+    TSortVector<TValueKey> values = ranks ? std::move(*ranks) : column.TakeValueKeys();
     if (!column.OrderKeys(values, step.Direction, ascending)) return SortEntries(std::move(values), Order, byLine);
-    if (!more) return SortEntries(std::move(values), Order, OrderedBefore);
+    // A lambda rather than the function's address, so that the merge inlines the comparison.
+    if (!more)
+      return SortEntries(std::move(values), Order, [](const TValueKey& A, const TValueKey& B) {
+        return OrderedBefore(A, B);
+      });
     if (TiesAreMany(values)) {
       if (std::optional<TSortVector<TValueKey>> second = OrderedSecondKeys(Before))
         return SortByTwoColumns(values, *second, Order, Before);
@@ -730,10 +813,11 @@ public:
   // second column reads them.
   static constexpr std::size_t JudgedRows = 4096, Stretch = 1024;
 
-  // The keys of the line's first column for every row. When the first rows' keys are values that
-  // tie often, the keys of the column that decides their ties (the line's second) are read in the
-  // same pass, a stretch of rows of one column after the same stretch of the other: the cells of
-  // a row lie together, and two passes over a million rows read them from memory twice.
+  // The keys of the line's first column for every row. When the first rows' keys (values, or texts
+  // of few distinct values) tie often, the keys of the column that decides their ties (the line's
+  // second) are read in the same pass, a stretch of rows of one column after the same stretch of
+  // the other: the cells of a row lie together, and two passes over a million rows read them from
+  // memory twice.
   TColumnKeys& FirstColumn() {
     const Integer first = FLine.front().Col;
     TTies& ties = Ties(first);
@@ -744,7 +828,7 @@ public:
     TColumnKeys& keys = *ties.Keys;
     const std::size_t judged = std::min(FCount, JudgedRows);
     keys.ReadUpTo(judged);
-    if (!keys.ValuesTieOftenSoFar()) {
+    if (!keys.TieOftenSoFar()) {
       keys.ReadUpTo(FCount);
       return keys;
     }
@@ -785,18 +869,20 @@ private:
     uint32_t Id;
   };
 
-  // The ordered value keys of the line's second column, taken out of it (no later step compares
-  // that column again), when it has such keys.
+  // The ordered value keys of the line's second column (its values, or the ranks of its few
+  // distinct texts), taken out of it (no later step compares that column again), when it has such
+  // keys.
   template <class TBefore>
   std::optional<TSortVector<TValueKey>> OrderedSecondKeys(TBefore Before) {
     const TStep step = FLine[1];
     for (std::size_t k = 2; k < FLine.size(); ++k)
       if (FLine[k].Col == step.Col) return std::nullopt;
     TColumnKeys& column = Column(step.Col);
-    if (!column.HasValueKeys()) return std::nullopt;
-    TSortVector<TValueKey> values = column.TakeValueKeys();
-    if (!column.OrderKeys(values, step.Direction, Before(step.Negate ? 1 : -1))) {
-      column.PutBackValueKeys(std::move(values));
+    std::optional<TSortVector<TValueKey>> values = column.RankKeys();
+    if (!values && !column.HasValueKeys()) return std::nullopt;
+    if (!values) values = column.TakeValueKeys();
+    if (!column.OrderKeys(*values, step.Direction, Before(step.Negate ? 1 : -1))) {
+      if (column.HasValueKeys()) column.PutBackValueKeys(std::move(*values));
       return std::nullopt;
     }
     return values;
@@ -840,8 +926,10 @@ private:
     return done;
   }
 
+  // Kept a function of its own: inlined into its caller the merge's loop was compiled into more
+  // instructions per comparison.
   template <class TKey, class TLess>
-  bool SortEntries(TSortVector<TKey> Entries, TRowOrder& Order, TLess Less) {
+  [[gnu::noinline]] bool SortEntries(TSortVector<TKey> Entries, TRowOrder& Order, TLess Less) {
     Integer compares = 0;
     StableSortItems(Entries, [&](const TKey& A, const TKey& B) {
       ++compares;

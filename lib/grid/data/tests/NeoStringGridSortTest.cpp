@@ -1148,6 +1148,145 @@ TEST_F(Sort, AColumnOfFewValuesAndItsTieColumnSortAsThePairComparisonDoes) {
   }
 }
 
+// A column of few distinct texts (blanks, texts alike but for case or past their first four
+// characters, letters beyond ASCII) over more rows than the sort judges the ties by, its ties
+// decided by a column of numbers or of few words, then by words each its own; and both columns
+// turning to more distinct texts than the keys look up once the ties were judged: by one column and by the sort list (descending entries), each
+// way, case-blind or not, blanks in their place or not. The rows stand as a stable sort of the
+// texts puts them, and the keys give the rows, comparisons and swaps of the per-pair comparison.
+TEST_F(Sort, AColumnOfFewDistinctTextsSortsAsAStableSortOfItsTexts) {
+  TFormatScope locale(SettingsOf(US));
+  // Rows past the ties judged, and for the growing columns enough past Grows to pass the texts
+  // looked up.
+  constexpr Integer Judged = 5000, Grows = 4100, GrowingRows = 8300;
+  const std::vector<String> pool = {u"",      u"abcdef", u"abcdeg", u"abcd", u"abc", u"ABCDEF",
+                                    u"Zeta",  u"zeta",   u"über",   u"Über", u"a b", u"abcd ",
+                                    u"Mango", u"mango",  u"z",      u"Z"};
+  enum TTie { tiNumbers, tiFewWords, tiGrowingWords };
+  std::mt19937 rng(20261217);
+  // Columns: 0 the id, 1 the few texts, 2 the tie column, 3 words each its own.
+  std::vector<std::array<String, 4>> texts(static_cast<std::size_t>(GrowingRows));
+  std::vector<double> numbers(static_cast<std::size_t>(GrowingRows));
+  for (Integer i = 0; i < GrowingRows; ++i) {
+    numbers[static_cast<std::size_t>(i)] =
+        static_cast<double>(static_cast<Integer>(rng() % 30) - 15) / 4;
+    String own;
+    for (unsigned v = rng(), n = 0; n < 6; ++n, v /= 7)
+      own.push_back(static_cast<Char>(u'a' + v % 7));
+    texts[static_cast<std::size_t>(i)] = {IntToStr(i), pool[rng() % pool.size()], String(),
+                                          own + IntToStr(i)};
+  }
+  const auto tieText = [&](TTie Tie, Integer Id) -> String {
+    switch (Tie) {
+      case tiNumbers: return FloatToStr(numbers[static_cast<std::size_t>(Id)]);
+      case tiFewWords: return pool[static_cast<std::size_t>(Id * 7 % 5)];
+      default: return Id < Grows ? pool[static_cast<std::size_t>(Id % 3)] : u"w" + IntToStr(Id);
+    }
+  };
+  const auto firstText = [&](TTie Tie, Integer Id) -> String {
+    if (Tie == tiGrowingWords && Id >= Grows) return u"v" + IntToStr(Id);
+    return texts[static_cast<std::size_t>(Id)][1];
+  };
+  G->SetColCount(4);
+  const auto reset = ScopeExit([&] {
+    S()->SetIgnoreCase(false);
+    S()->SetIgnoreBlanks(false);
+    S()->SetBlankPos(blFirst);
+    S()->SetIndexShow(false);
+    G->GetSortIndexes()->Clear();
+  });
+  // The plain order of column C's texts: ordinal (upper-cased a-z when case-blind), numbers by
+  // value; with IgnoreBlanks an empty text first or last whatever the direction.
+  const auto compare = [&](TTie Tie, Integer C, Integer A, Integer B, bool Descending) {
+    const auto& ra = texts[static_cast<std::size_t>(A)];
+    const auto& rb = texts[static_cast<std::size_t>(B)];
+    if (C == 2 && Tie == tiNumbers) {
+      const double x = numbers[static_cast<std::size_t>(A)],
+                   y = numbers[static_cast<std::size_t>(B)];
+      const Integer r = x < y ? -1 : x > y ? 1 : 0;
+      return Descending ? -r : r;
+    }
+    String a = C == 2   ? tieText(Tie, A)
+               : C == 1 ? firstText(Tie, A)
+                        : ra[static_cast<std::size_t>(C)];
+    String b = C == 2   ? tieText(Tie, B)
+               : C == 1 ? firstText(Tie, B)
+                        : rb[static_cast<std::size_t>(C)];
+    if (S()->GetIgnoreBlanks() && a.empty() != b.empty())
+      return (a.empty() == (S()->GetBlankPos() == blFirst)) ? -1 : 1;
+    if (S()->GetIgnoreCase())
+      for (String* t : {&a, &b})
+        for (Char& c : *t)
+          if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
+    const Integer r = a < b ? -1 : a > b ? 1 : 0;
+    return Descending ? -r : r;
+  };
+  struct TSettings {
+    bool CaseBlind;
+    bool IgnoreBlanks;
+    TSortBlankPosition Blanks;
+    const char* Name;
+  };
+  const TSettings settings[] = {{false, false, blFirst, ""},
+                                {true, false, blFirst, ", case-blind"},
+                                {false, true, blFirst, ", blanks first"},
+                                {true, true, blLast, ", case-blind, blanks last"}};
+  for (const TTie tie : {tiNumbers, tiFewWords, tiGrowingWords}) {
+    const Integer rows = tie == tiGrowingWords ? GrowingRows : Judged;
+    for (const TSettings& set : settings) {
+      S()->SetIgnoreCase(set.CaseBlind);
+      S()->SetIgnoreBlanks(set.IgnoreBlanks);
+      S()->SetBlankPos(set.Blanks);
+      for (const bool indexed : {false, true}) {
+        for (const TSortDirection dir : {sdAscending, sdDescending}) {
+          const std::string where = std::string(tie == tiNumbers    ? "numbers"
+                                                : tie == tiFewWords ? "few words"
+                                                                    : "growing") +
+                                    set.Name + (indexed ? ", sort list" : "") +
+                                    (dir == sdAscending ? ", up" : ", down");
+          // The sort list: column 1 each way, the tie column the other way, then column 3 up.
+          const bool down = dir == sdDescending;
+          const auto sorted = [&](bool Pairs) {
+            G->SetRowCount(rows + 1);
+            for (Integer r = 1; r <= rows; ++r) {
+              G->SetCells(0, r, IntToStr(r - 1));
+              G->SetCells(1, r, firstText(tie, r - 1));
+              G->SetCells(2, r, tieText(tie, r - 1));
+              G->SetCells(3, r, texts[static_cast<std::size_t>(r - 1)][3]);
+            }
+            if (!indexed) return SortedBy(1, dir, Pairs);
+            TSortIndexList* list = G->GetSortIndexes();
+            list->Clear();
+            list->AddIndex(1, !down);
+            list->AddIndex(2, down);
+            list->AddIndex(3, true);
+            ForcePairs(Pairs);
+            G->SetCompares(0);
+            G->SetSwaps(0);
+            G->QSortIndexed();
+            ForcePairs(false);
+            return TSortResult{Column(0), G->GetCompares(), G->GetSwaps()};
+          };
+          const TSortResult keys = sorted(false);
+          ExpectSameSort(keys, sorted(true), where);
+          std::vector<Integer> ids(static_cast<std::size_t>(rows));
+          std::iota(ids.begin(), ids.end(), 0);
+          std::stable_sort(ids.begin(), ids.end(), [&](Integer A, Integer B) {
+            for (Integer c = 1; c < 4; ++c) {
+              const bool descending = indexed ? (c == 1 ? down : c == 2 ? !down : false) : down;
+              if (const Integer r = compare(tie, c, A, B, descending); r != 0) return r < 0;
+            }
+            return false;
+          });
+          std::vector<String> expected;
+          for (const Integer id : ids) expected.push_back(IntToStr(id));
+          EXPECT_EQ(keys.Ids, expected) << where;
+        }
+      }
+    }
+  }
+}
+
 // Rows that stand partly or wholly in order already (runs the merge takes whole) sort as a stable
 // sort of the same keys does, both ways, over sizes around the merged runs' widths.
 TEST_F(Sort, RowsAlreadyPartlyInOrderSortStably) {
