@@ -21,7 +21,7 @@ TBaseCellGraphic::~TBaseCellGraphic() { ReleaseObjects(); }
 
 void TBaseCellGraphic::ReleaseObjects() {
   bool ownsBitmap = false;
-  switch (FCellType) {
+  switch (GetCellType()) {
     case ctBitmap:
     case ctRadio:
     case ctPicture:
@@ -62,18 +62,60 @@ void TBaseCellGraphic::Assign(TPersistent* Source) {
   FCellBoolean = source->FCellBoolean;
   FCellErrFrom = source->FCellErrFrom;
   FCellErrLen = source->FCellErrLen;
-  FCellText = source->FCellText;
+  SetCellText(source->GetCellText());
   FCellCreated = source->FCellCreated;
 }
 
+namespace {
+
+const String& EmptyText() {
+  static const String empty;
+  return empty;
+}
+
+}  // namespace
+
+TBaseCellGraphic::TRareFields& TBaseCellGraphic::Rare() {
+  if (!FRare) FRare = std::make_unique<TRareFields>();
+  return *FRare;
+}
+
+const String& TBaseCellGraphic::GetCellText() const { return FRare ? FRare->Text : EmptyText(); }
+
+void TBaseCellGraphic::SetCellText(const String& Value) {
+  if (FRare || !Value.empty()) Rare().Text = Value;
+}
+
+Variant TBaseCellGraphic::GetCellVar() const {
+  switch (FVarHeld) {
+    case TVarHeld::Integer: return Variant(FCellVarInt);
+    case TVarHeld::Rare: return FRare->Var;
+    case TVarHeld::Empty: break;
+  }
+  return Variant();
+}
+
+void TBaseCellGraphic::SetCellVar(const Variant& Value) {
+  if (FVarHeld == TVarHeld::Rare) FRare->Var = Variant();
+  if (Value.Type() == varEmpty) {
+    FVarHeld = TVarHeld::Empty;
+  } else if (Value.Type() == varInteger) {
+    FVarHeld = TVarHeld::Integer;
+    FCellVarInt = static_cast<Integer>(Value.AsInt64());
+  } else {
+    Rare().Var = Value;
+    FVarHeld = TVarHeld::Rare;
+  }
+}
+
 void TBaseCellGraphic::SetPlaced(TCellType Kind, TCellHAlign hal, TCellVAlign val) {
-  FCellType = Kind;
-  FCellHAlign = hal;
-  FCellVAlign = val;
+  SetCellType(Kind);
+  SetCellHAlign(hal);
+  SetCellVAlign(val);
 }
 
 void TBaseCellGraphic::SetInterfacedCell(TInterfacedPersistent* AObject) {
-  FCellType = ctInterface;
+  SetCellType(ctInterface);
   FCellBitmap = AObject;
 }
 
@@ -89,13 +131,13 @@ void TBaseCellGraphic::SetButton(Integer bw, Integer bh, const String& Caption, 
   Cardinal packed = (static_cast<Cardinal>(bh) << 16) | (static_cast<Cardinal>(bw) & 0xFFFFu);
   FCellIndex = static_cast<Integer>(packed);
   FCellBoolean = false;
-  FCellText = Caption;
+  SetCellText(Caption);
 }
 
 void TBaseCellGraphic::SetBitButton(Integer bw, Integer bh, const String& Caption, TBitmap* Glyph, TCellHAlign hal,
                                     TCellVAlign val) {
   SetButton(bw, bh, Caption, hal, val);
-  FCellType = ctBitButton;
+  SetCellType(ctBitButton);
   FCellBitmap = Glyph;
 }
 
@@ -111,7 +153,7 @@ void TBaseCellGraphic::SetPicture(TPicture* APicture, bool Transparent, TStretch
 void TBaseCellGraphic::SetFilePicture(TFilePicture* APicture, bool Transparent, TStretchMode StretchMode,
                                       Integer Padding, TCellHAlign hal, TCellVAlign val) {
   SetPicture(nullptr, Transparent, StretchMode, Padding, hal, val);
-  FCellType = ctFilePicture;
+  SetCellType(ctFilePicture);
   FCellBitmap = APicture;
 }
 
@@ -124,7 +166,7 @@ void TBaseCellGraphic::SetCheckBox(bool Value, bool Data, bool Flat, TCellHAlign
 
 void TBaseCellGraphic::SetCheckBox(TCheckBoxState Value, bool Flat, TCellHAlign hal, TCellVAlign val) {
   SetPlaced(ctTriStateCheckBox, hal, val);
-  FCellCheckBoxState = Value;
+  SetCellCheckBoxState(Value);
   FCellBoolean = false;
   FCellTransparent = Flat;
 }
@@ -165,7 +207,7 @@ void TBaseCellGraphic::SetImageIdx(Integer Idx, TCellHAlign hal, TCellVAlign val
 }
 
 void TBaseCellGraphic::SetAngle(Integer AAngle) {
-  FCellType = ctRotated;
+  SetCellType(ctRotated);
   // As adding or subtracting 360 until the angle lies in 0 .. 360, without the loop.
   Integer r = AAngle;
   if (AAngle < 0) {
@@ -182,17 +224,17 @@ TPoint TBaseCellGraphic::GetPictureSize(Integer cw, Integer rh, TGraphic* Graph,
   (void)HasText;
   Integer w = 0;
   Integer h = 0;
-  if (FCellType == ctPicture) {
+  if (GetCellType() == ctPicture) {
     if (auto* picture = dynamic_cast<TPicture*>(FCellBitmap)) {
       w = picture->GetWidth();
       h = picture->GetHeight();
     }
-  } else if (FCellType == ctFilePicture) {
+  } else if (GetCellType() == ctFilePicture) {
     if (auto* picture = dynamic_cast<TFilePicture*>(FCellBitmap)) {
       w = picture->GetWidth();
       h = picture->GetHeight();
     }
-  } else if (FCellType == ctDataPicture) {
+  } else if (GetCellType() == ctDataPicture) {
     if (Graph) {
       w = Graph->GetWidth();
       h = Graph->GetHeight();
@@ -226,9 +268,19 @@ TPoint TBaseCellGraphic::GetPictureSize(Integer cw, Integer rh, TGraphic* Graph,
 void TCellGraphic::Assign(TPersistent* Source) {
   TBaseCellGraphic::Assign(Source);
   if (auto* source = dynamic_cast<TCellGraphic*>(Source)) {
-    FCommentColor = source->FCommentColor;
-    FCellComment = source->FCellComment;
+    SetCommentColor(source->GetCommentColor());
+    SetCellComment(source->GetCellComment());
   }
+}
+
+const String& TCellGraphic::GetCellComment() const { return RareOrNull() ? RareOrNull()->Comment : EmptyText(); }
+
+void TCellGraphic::SetCellComment(const String& Value) {
+  if (RareOrNull() || !Value.empty()) Rare().Comment = Value;
+}
+
+void TCellGraphic::SetCommentColor(TColor Value) {
+  if (RareOrNull() || Value != 0) Rare().CommentColor = Value;
 }
 
 void RegisterCellGraphicRtti() {

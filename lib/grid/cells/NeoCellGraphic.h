@@ -12,8 +12,17 @@
 //   CellCreated; ctIcon, ctCheckBox, ctDataCheckBox and ctRadioButton the attached balloon list
 //   when CellBalloon is set. Nothing else: interfaced objects and objects handed in by a caller stay
 //   the caller's.
+//
+// Size
+// - A grid may hold a graphic in a million cells (the node of every group header), so the record
+//   is kept small: its kinds and alignments in a byte each, and what few kinds set (the text, the
+//   comment and its colour, a CellVar that is neither empty nor an integer) in a block of its own,
+//   made on the first such write. An integer CellVar stays in the record.
 // - The balloon mark is a flag of its own (CellBalloon, not streamed), apart from CellAngle, which
 //   keeps the radio group of a radio button and the grayed state of a check box.
+#include <cstdint>
+#include <memory>
+
 #include "lib/grid/core/NeoGridLists.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/TypInfo.h"
@@ -84,12 +93,12 @@ public:
   TPoint GetPictureSize(Integer cw, Integer rh, TGraphic* Graph, bool HasText) const;
 
   // Published: the streamed state.
-  TCellType GetCellType() const { return FCellType; }
-  void SetCellType(TCellType Value) { FCellType = Value; }
-  TCellVAlign GetCellVAlign() const { return FCellVAlign; }
-  void SetCellVAlign(TCellVAlign Value) { FCellVAlign = Value; }
-  TCellHAlign GetCellHAlign() const { return FCellHAlign; }
-  void SetCellHAlign(TCellHAlign Value) { FCellHAlign = Value; }
+  TCellType GetCellType() const { return static_cast<TCellType>(FCellType); }
+  void SetCellType(TCellType Value) { FCellType = static_cast<std::uint8_t>(Value); }
+  TCellVAlign GetCellVAlign() const { return static_cast<TCellVAlign>(FCellVAlign); }
+  void SetCellVAlign(TCellVAlign Value) { FCellVAlign = static_cast<std::uint8_t>(Value); }
+  TCellHAlign GetCellHAlign() const { return static_cast<TCellHAlign>(FCellHAlign); }
+  void SetCellHAlign(TCellHAlign Value) { FCellHAlign = static_cast<std::uint8_t>(Value); }
   Integer GetCellIndex() const { return FCellIndex; }
   void SetCellIndex(Integer Value) { FCellIndex = Value; }
   bool GetCellTransparent() const { return FCellTransparent; }
@@ -98,8 +107,8 @@ public:
   void SetCellCreated(bool Value) { FCellCreated = Value; }
   bool GetCellBoolean() const { return FCellBoolean; }
   void SetCellBoolean(bool Value) { FCellBoolean = Value; }
-  TCheckBoxState GetCellCheckBoxState() const { return FCellCheckBoxState; }
-  void SetCellCheckBoxState(TCheckBoxState Value) { FCellCheckBoxState = Value; }
+  TCheckBoxState GetCellCheckBoxState() const { return static_cast<TCheckBoxState>(FCellCheckBoxState); }
+  void SetCellCheckBoxState(TCheckBoxState Value) { FCellCheckBoxState = static_cast<std::uint8_t>(Value); }
   Integer GetCellAngle() const { return FCellAngle; }
   void SetCellAngle(Integer Value) { FCellAngle = Value; }
   Double GetCellValue() const { return FCellValue; }
@@ -108,16 +117,16 @@ public:
   void SetCellErrFrom(Integer Value) { FCellErrFrom = Value; }
   Integer GetCellErrLen() const { return FCellErrLen; }
   void SetCellErrLen(Integer Value) { FCellErrLen = Value; }
-  const String& GetCellText() const { return FCellText; }
-  void SetCellText(const String& Value) { FCellText = Value; }
+  const String& GetCellText() const;
+  void SetCellText(const String& Value);
 
   // Public, not streamed.
   TObject* GetCellBitmap() const { return FCellBitmap; }
   void SetCellBitmap(TObject* Value) { FCellBitmap = Value; }
   TIcon* GetCellIcon() const { return FCellIcon; }
   void SetCellIcon(TIcon* Value) { FCellIcon = Value; }
-  const Variant& GetCellVar() const { return FCellVar; }
-  void SetCellVar(const Variant& Value) { FCellVar = Value; }
+  Variant GetCellVar() const;
+  void SetCellVar(const Variant& Value);
   // The colours of the kinds that keep colours where others keep objects (ctProgress,
   // ctRangeIndicator, ctShape, ctRating).
   TColor GetCellBitmapColor() const { return FCellBitmapColor; }
@@ -128,30 +137,45 @@ public:
   bool GetCellBalloon() const { return FCellBalloon; }
   void SetCellBalloon(bool Value) { FCellBalloon = Value; }
 
+protected:
+  // What few kinds set, made on the first write of any of it (see Size above).
+  struct TRareFields {
+    String Text;
+    Variant Var;   // neither empty nor an integer (those stay in the record)
+    String Comment;
+    TColor CommentColor = 0;
+  };
+  const TRareFields* RareOrNull() const { return FRare.get(); }
+  TRareFields& Rare();
+
 private:
   // Frees what the graphic owns under its kind and flags and forgets both objects.
   void ReleaseObjects();
   void SetPlaced(TCellType Kind, TCellHAlign hal, TCellVAlign val);
 
-  TCellType FCellType = ctNone;
+  // How CellVar is held: empty, an integer in FCellVarInt, or any other value in the rare fields.
+  enum class TVarHeld : std::uint8_t { Empty, Integer, Rare };
+
   TObject* FCellBitmap = nullptr;
   TIcon* FCellIcon = nullptr;
+  std::unique_ptr<TRareFields> FRare;
+  Double FCellValue = 0;
   TColor FCellBitmapColor = 0;
   TColor FCellIconColor = 0;
-  TCellVAlign FCellVAlign = vaTop;
-  TCellHAlign FCellHAlign = haLeft;
   Integer FCellIndex = 0;
+  Integer FCellAngle = 0;
+  Integer FCellErrFrom = 0;
+  Integer FCellErrLen = 0;
+  Integer FCellVarInt = 0;
+  std::uint8_t FCellType = ctNone;
+  std::uint8_t FCellVAlign = vaTop;
+  std::uint8_t FCellHAlign = haLeft;
+  std::uint8_t FCellCheckBoxState = cbUnchecked;
+  TVarHeld FVarHeld = TVarHeld::Empty;
   bool FCellTransparent = false;
   bool FCellCreated = false;
   bool FCellBoolean = false;
   bool FCellBalloon = false;
-  Integer FCellAngle = 0;
-  Double FCellValue = 0;
-  Integer FCellErrFrom = 0;
-  Integer FCellErrLen = 0;
-  String FCellText;
-  Variant FCellVar;
-  TCheckBoxState FCellCheckBoxState = cbUnchecked;
 };
 
 // The graphic every cell of the grid carries: the record and the cell's comment.
@@ -162,14 +186,10 @@ public:
   // As the base and, from another TCellGraphic, CommentColor and CellComment.
   void Assign(TPersistent* Source) override;
 
-  const String& GetCellComment() const { return FCellComment; }
-  void SetCellComment(const String& Value) { FCellComment = Value; }
-  TColor GetCommentColor() const { return FCommentColor; }
-  void SetCommentColor(TColor Value) { FCommentColor = Value; }
-
-private:
-  String FCellComment;
-  TColor FCommentColor = 0;
+  const String& GetCellComment() const;
+  void SetCellComment(const String& Value);
+  TColor GetCommentColor() const { return RareOrNull() ? RareOrNull()->CommentColor : 0; }
+  void SetCommentColor(TColor Value);
 };
 
 // Publishes the graphic classes' properties (once; the constructor runs it).

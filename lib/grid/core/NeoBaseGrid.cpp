@@ -17,6 +17,19 @@ TCellProperties::TCellProperties(TBaseGrid* AOwner, Integer ACol, Integer ARow)
   if (AOwner) AOwner->FHasCellProps = true;
 }
 
+TFontStyles TCellProperties::GetFontStyle() const {
+  TFontStyles styles;
+  for (const TFontStyle style : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+    if (FFontStyle & (1u << style)) styles.Include(style);
+  return styles;
+}
+
+void TCellProperties::SetFontStyle(TFontStyles Value) {
+  FFontStyle = 0;
+  for (const TFontStyle style : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+    if (Value.Contains(style)) FFontStyle = static_cast<std::uint8_t>(FFontStyle | (1u << style));
+}
+
 void TCellProperties::RepaintOwner() {
   if (FOwnerGrid) FOwnerGrid->RepaintCell(FOwnerCol, FOwnerRow);
 }

@@ -22,6 +22,7 @@
 //   FreeCellPropertiesRect (and so in its destructor), and a graphic object only when its class is
 //   exactly TCellGraphic (the others are shared).
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -87,8 +88,8 @@ public:
   void SetFontSize(Integer Value) { FFontHeight = Value; }
   TColor GetFontColor() const { return FFontColor; }
   void SetFontColor(TColor Value) { FFontColor = Value; }
-  TFontStyles GetFontStyle() const { return FFontStyle; }
-  void SetFontStyle(TFontStyles Value) { FFontStyle = Value; }
+  TFontStyles GetFontStyle() const;
+  void SetFontStyle(TFontStyles Value);
   // 0 while MergeCollaps is set.
   Integer GetCellSpanY() const { return FMergeCollaps ? 0 : FCellSpanY; }
   void SetCellSpanY(Integer Value) { FCellSpanY = Value; }
@@ -137,17 +138,21 @@ private:
   friend class TBaseGrid;   // sets new cells' defaults without repainting
   void RepaintOwner();
 
+  // Pointers first, then the 4-byte fields, then the flags: no padding between them (a grid may
+  // hold a million of these, one in each group header's node cell).
   TBaseGrid* FOwnerGrid;
-  Integer FOwnerCol;
-  Integer FOwnerRow;
   NativeUInt FObject = 0;
   TObject* FGraphicObject = nullptr;
+  TObject* FCalcObject = nullptr;
+  TControl* FControl = nullptr;
+  String FFontName;
+  Integer FOwnerCol;
+  Integer FOwnerRow;
   TBrushStyle FBrushStyle = bsSolid;
   TColor FBrushColor = clNone;
   TColor FBrushColorTo = clNone;
   Integer FFontHeight = 0;
   TColor FFontColor = clNone;
-  TFontStyles FFontStyle;
   Integer FCellSpanY = -1;
   Integer FCellSpanX = -1;
   Integer FBorderWidth = 0;
@@ -155,16 +160,14 @@ private:
   TAlignment FAlignment = taLeftJustify;
   TVAlignment FVAlignment = vtaTop;
   Integer FPaintID = 0;
-  bool FWordWrap;
-  bool FIsBaseCell = true;
   TColumnCalcType FCalcType = acNONE;
-  TObject* FCalcObject = nullptr;
   Integer FNodeLevel = 0;
   TEditorType FEditor = edNormal;
-  String FFontName;
-  bool FReadOnly = false;
   TCellGradientDirection FGradientDirection = GradientVertical;
-  TControl* FControl = nullptr;
+  std::uint8_t FFontStyle = 0;   // a bit for each style held (fsBold .. fsStrikeOut)
+  bool FWordWrap;
+  bool FIsBaseCell = true;
+  bool FReadOnly = false;
   bool FMergeCollaps = false;
 };
 

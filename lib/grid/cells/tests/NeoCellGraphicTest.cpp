@@ -4,6 +4,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -495,6 +496,123 @@ TEST(CellGraphic, AssignCopiesTheListedFieldsAndTheCommentOfACellGraphic) {
   EXPECT_EQ(target.GetCellComment(), u"note");   // a base graphic has no comment to give
   TStringList other;
   EXPECT_THROW(target.Assign(&other), EConvertError);
+}
+
+// A graphic keeps some fields apart from the rest (made on their first write) and an integer
+// CellVar in place of a variant: random writes, clears and Assigns, in both directions between
+// graphics that hold those fields and graphics that do not, read back as a plain record of every
+// field holds them.
+TEST(CellGraphic, RandomWritesAndAssignsReadBackAsAPlainRecord) {
+  struct TModel {
+    TFields Fields{ctNone, nullptr, nullptr, vaTop, haLeft, 0, false, false, false, false, 0, 0, 0, 0,
+                   u"", Variant(), cbUnchecked, 0, 0};
+    String Comment;
+    TColor CommentColor = 0;
+  };
+  const String texts[] = {u"", u"", u"a", u"a longer text than fits in place, with more in it"};
+  const Variant vars[] = {Variant(), Variant(-1), Variant(0), Variant(Integer{2147483647}), Variant(Int64{-5}),
+                          Variant(2.5), Variant(u"text"), Variant(true), Variant::Null()};
+  std::mt19937 rng(2026);
+  const auto pick = [&rng](std::size_t N) { return static_cast<std::size_t>(rng() % N); };
+  std::vector<std::unique_ptr<TCellGraphic>> graphics;
+  std::vector<TModel> models(4);
+  for (std::size_t k = 0; k < models.size(); ++k) graphics.push_back(std::make_unique<TCellGraphic>());
+  for (int step = 0; step < 4000; ++step) {
+    const std::size_t k = pick(graphics.size());
+    TCellGraphic& g = *graphics[k];
+    TModel& m = models[k];
+    switch (pick(11)) {
+      case 0:
+        m.Fields.Text = texts[pick(std::size(texts))];
+        g.SetCellText(m.Fields.Text);
+        break;
+      case 1:
+        m.Fields.Var = vars[pick(std::size(vars))];
+        g.SetCellVar(m.Fields.Var);
+        break;
+      case 2:
+        m.Comment = texts[pick(std::size(texts))];
+        g.SetCellComment(m.Comment);
+        break;
+      case 3:
+        m.CommentColor = static_cast<TColor>(pick(3) * 0x00FF00);
+        g.SetCommentColor(m.CommentColor);
+        break;
+      case 4:
+        m.Fields.Type = static_cast<TCellType>(pick(ctVirtButton + 1));
+        m.Fields.HAlign = static_cast<TCellHAlign>(pick(haFull + 1));
+        m.Fields.VAlign = static_cast<TCellVAlign>(pick(vaFull + 1));
+        m.Fields.State = static_cast<TCheckBoxState>(pick(cbGrayed + 1));
+        g.SetCellType(m.Fields.Type);
+        g.SetCellHAlign(m.Fields.HAlign);
+        g.SetCellVAlign(m.Fields.VAlign);
+        g.SetCellCheckBoxState(m.Fields.State);
+        break;
+      case 5:
+        m.Fields.Index = static_cast<Integer>(rng());
+        m.Fields.Angle = static_cast<Integer>(rng());
+        m.Fields.ErrFrom = static_cast<Integer>(rng());
+        m.Fields.ErrLen = static_cast<Integer>(rng());
+        g.SetCellIndex(m.Fields.Index);
+        g.SetCellAngle(m.Fields.Angle);
+        g.SetCellErrFrom(m.Fields.ErrFrom);
+        g.SetCellErrLen(m.Fields.ErrLen);
+        break;
+      case 6:
+        m.Fields.Boolean = pick(2) != 0;
+        m.Fields.Transparent = pick(2) != 0;
+        m.Fields.Value = static_cast<Double>(rng()) / 7;
+        m.Fields.BitmapColor = static_cast<TColor>(rng() & 0xFFFFFF);
+        m.Fields.IconColor = static_cast<TColor>(rng() & 0xFFFFFF);
+        g.SetCellBoolean(m.Fields.Boolean);
+        g.SetCellTransparent(m.Fields.Transparent);
+        g.SetCellValue(m.Fields.Value);
+        g.SetCellBitmapColor(m.Fields.BitmapColor);
+        g.SetCellIconColor(m.Fields.IconColor);
+        break;
+      case 7: {
+        // Assign copies the listed fields, the comment and its colour; not CellVar, the colours of
+        // the kinds or the check box state (no objects are held here).
+        const std::size_t from = pick(graphics.size());
+        const TModel source = models[from];
+        g.Assign(graphics[from].get());
+        TFields& f = m.Fields;
+        const TFields& s = source.Fields;
+        f.Type = s.Type, f.VAlign = s.VAlign, f.HAlign = s.HAlign, f.Index = s.Index;
+        f.Transparent = s.Transparent, f.Value = s.Value, f.Angle = s.Angle, f.Boolean = s.Boolean;
+        f.ErrFrom = s.ErrFrom, f.ErrLen = s.ErrLen, f.Text = s.Text, f.Created = s.Created;
+        m.Comment = source.Comment;
+        m.CommentColor = source.CommentColor;
+        break;
+      }
+      case 8: {
+        const std::size_t from = pick(graphics.size());
+        TBaseCellGraphic plain;
+        plain.Assign(graphics[from].get());
+        g.Assign(&plain);
+        const TFields& s = models[from].Fields;
+        TFields& f = m.Fields;
+        f.Type = s.Type, f.VAlign = s.VAlign, f.HAlign = s.HAlign, f.Index = s.Index;
+        f.Transparent = s.Transparent, f.Value = s.Value, f.Angle = s.Angle, f.Boolean = s.Boolean;
+        f.ErrFrom = s.ErrFrom, f.ErrLen = s.ErrLen, f.Text = s.Text, f.Created = s.Created;
+        break;
+      }
+      case 9:
+        graphics[k] = std::make_unique<TCellGraphic>();
+        m = TModel{};
+        break;
+      default:
+        m.Fields.Created = pick(2) != 0;
+        g.SetCellCreated(m.Fields.Created);
+        break;
+    }
+    for (std::size_t j = 0; j < graphics.size(); ++j) {
+      ASSERT_TRUE(FieldsOf(*graphics[j]) == models[j].Fields) << "step " << step << ", graphic " << j;
+      ASSERT_EQ(graphics[j]->GetCellVar().Type(), models[j].Fields.Var.Type()) << "step " << step;
+      ASSERT_EQ(graphics[j]->GetCellComment(), models[j].Comment) << "step " << step;
+      ASSERT_EQ(graphics[j]->GetCommentColor(), models[j].CommentColor) << "step " << step;
+    }
+  }
 }
 
 TEST(CellGraphic, PublishedPropertiesRoundTripInTheirOrder) {
