@@ -27,11 +27,7 @@ public:
   TRoom() = default;
   explicit TRoom(std::size_t Bytes) : FBytes(Bytes) {
     if (Bytes == HugePage) FData = MapHugePage();
-    if (!FData) {
-      FBytes = Bytes;
-      FData = ::operator new(Bytes);
-      FMapped = false;
-    }
+    if (!FData) FData = ::operator new(Bytes);
   }
   TRoom(TRoom&& Other) noexcept
       : FData(std::exchange(Other.FData, nullptr)), FBytes(Other.FBytes), FMapped(Other.FMapped) {}
@@ -74,7 +70,7 @@ private:
 
   void* FData = nullptr;
   std::size_t FBytes = 0;
-  bool FMapped = true;
+  bool FMapped = false;
 };
 
 }  // namespace
