@@ -4,10 +4,76 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <utility>
+
+#include <sys/mman.h>
 
 #include "lib/grid/core/NeoBaseGrid.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
+
+namespace {
+
+// Room for a long list of changes (a replace over a million cells records as many) on huge pages:
+// room taken afresh costs a page fault for each page when it is first written, and a fault costs
+// much (tens of microseconds in a virtual machine), which took longer than the rest of recording
+// the changes; a huge page faults once for 512 pages. A short list keeps to the heap.
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+
+// A block of memory, HugePage bytes on a huge page boundary (where the system grants huge pages)
+// or Bytes from the heap.
+class TRoom {
+public:
+  TRoom() = default;
+  explicit TRoom(std::size_t Bytes) : FBytes(Bytes) {
+    if (Bytes == HugePage) FData = MapHugePage();
+    if (!FData) FData = ::operator new(Bytes);
+  }
+  TRoom(TRoom&& Other) noexcept
+      : FData(std::exchange(Other.FData, nullptr)), FBytes(Other.FBytes), FMapped(Other.FMapped) {}
+  TRoom& operator=(TRoom&& Other) noexcept {
+    if (this != &Other) {
+      Free();
+      FData = std::exchange(Other.FData, nullptr);
+      FBytes = Other.FBytes;
+      FMapped = Other.FMapped;
+    }
+    return *this;
+  }
+  TRoom(const TRoom&) = delete;
+  TRoom& operator=(const TRoom&) = delete;
+  ~TRoom() { Free(); }
+
+  template <class T> T* As() const { return static_cast<T*>(FData); }
+
+private:
+  // A huge page's worth mapped on its boundary (one huge page more is mapped, so that a boundary
+  // lies within, and the ends around it go back); nullptr when the system has no room.
+  void* MapHugePage() {
+    void* mapped = mmap(nullptr, 2 * HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + HugePage - 1) & ~(std::uintptr_t(HugePage) - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    munmap(reinterpret_cast<void*>(aligned + HugePage), start + HugePage - aligned);
+    void* room = reinterpret_cast<void*>(aligned);
+    madvise(room, HugePage, MADV_HUGEPAGE);
+    FMapped = true;
+    return room;
+  }
+  void Free() noexcept {
+    if (!FData) return;
+    if (FMapped) munmap(FData, FBytes);
+    else ::operator delete(FData);
+    FData = nullptr;
+  }
+
+  void* FData = nullptr;
+  std::size_t FBytes = 0;
+  bool FMapped = false;
+};
+
+}  // namespace
 
 // The items before anyone asks for them as items: a record per item, appended at the end and
 // dropped from the front without moving the others, and the texts in blocks of characters, each
@@ -22,11 +88,67 @@ struct TNeoGridUndoRedo::TRecords {
     Integer Col, Row;
     bool SequenceStart, SequenceStop;
   };
-  static constexpr std::size_t BlockUnits = std::size_t{1} << 15;
+  // The first block of texts; the next ones a huge page each (or as long as the texts they take).
+  static constexpr std::size_t BlockUnits = std::size_t{1} << 15, HugeBlockUnits = HugePage / sizeof(Char);
 
-  std::deque<TRecord> Items;
+  // The records in chunks of a huge page, appended at the back and dropped from the front. The
+  // first chunk starts small and grows to that size (the records moved along) while it is the
+  // only one.
+  class TRecordList {
+  public:
+    std::size_t Count() const { return Size; }
+    bool Empty() const { return Size == 0; }
+    const TRecord& operator[](std::size_t I) const {
+      const std::size_t at = First + I;
+      return Chunks[at / ChunkRecords].As<TRecord>()[at % ChunkRecords];
+    }
+    const TRecord& Front() const { return (*this)[0]; }
+    void Add(const TRecord& R) {
+      const std::size_t at = First + Size;
+      if (Chunks.empty() || (Chunks.size() == 1 && at == Capacity && Capacity < ChunkRecords)) {
+        Grow();
+      } else if (at / ChunkRecords == Chunks.size()) {
+        Chunks.emplace_back(HugePage);
+      }
+      Chunks[at / ChunkRecords].As<TRecord>()[at % ChunkRecords] = R;
+      ++Size;
+    }
+    void DropFirst() {
+      --Size;
+      if (++First == ChunkRecords) {
+        Chunks.pop_front();
+        First = 0;
+      }
+    }
+    void Clear() {
+      Chunks.clear();
+      First = Size = Capacity = 0;
+    }
+    template <class F> void ForEach(F Each) const {
+      for (std::size_t i = 0; i < Size; ++i) Each((*this)[i]);
+    }
+
+  private:
+    static constexpr std::size_t ChunkRecords = HugePage / sizeof(TRecord), FirstRecords = 1024;
+    // The only chunk, grown to room for twice as many records (a whole chunk at most).
+    void Grow() {
+      const std::size_t capacity = Chunks.empty() ? FirstRecords : std::min(2 * Capacity, ChunkRecords);
+      TRoom room(capacity == ChunkRecords ? HugePage : capacity * sizeof(TRecord));
+      if (!Chunks.empty()) std::copy_n(Chunks.front().As<TRecord>(), First + Size, room.As<TRecord>());
+      Chunks.clear();
+      Chunks.push_back(std::move(room));
+      Capacity = capacity;
+    }
+
+    std::deque<TRoom> Chunks;
+    // The place of the first record in the first chunk; the room of the first chunk while it is
+    // the only one.
+    std::size_t First = 0, Size = 0, Capacity = 0;
+  };
+
+  TRecordList Items;
   // Blocks.front() is block FirstBlock; texts go into Blocks.back() from Used on.
-  std::deque<std::unique_ptr<Char[]>> Blocks;
+  std::deque<TRoom> Blocks;
   std::uint32_t FirstBlock = 0;
   std::size_t Used = 0, Size = 0;
   // Items ever appended: the collection numbers its items by it.
@@ -35,40 +157,40 @@ struct TNeoGridUndoRedo::TRecords {
   void Append(Integer ACol, Integer ARow, StringView OldValue, StringView NewValue, bool Start, bool Stop) {
     const std::size_t units = OldValue.size() + NewValue.size();
     if (units > Size - Used) {
-      Size = std::max(BlockUnits, units);
-      Blocks.push_back(std::make_unique_for_overwrite<Char[]>(Size));
+      Size = std::max(Blocks.empty() ? BlockUnits : HugeBlockUnits, units);
+      Blocks.emplace_back(Size * sizeof(Char));
       Used = 0;
     }
     if (units > 0) {
-      Char* at = Blocks.back().get() + Used;
+      Char* at = Blocks.back().As<Char>() + Used;
       std::copy(OldValue.begin(), OldValue.end(), at);
       std::copy(NewValue.begin(), NewValue.end(), at + OldValue.size());
     }
     // Before the first block the record names the block the first text will go to.
     const std::size_t last = std::max<std::size_t>(Blocks.size(), 1) - 1;
-    Items.push_back(TRecord{.Block = FirstBlock + static_cast<std::uint32_t>(last),
-                            .Offset = static_cast<std::uint32_t>(Used),
-                            .OrigLength = static_cast<std::uint32_t>(OldValue.size()),
-                            .ValueLength = static_cast<std::uint32_t>(NewValue.size()),
-                            .Col = ACol,
-                            .Row = ARow,
-                            .SequenceStart = Start,
-                            .SequenceStop = Stop});
+    Items.Add(TRecord{.Block = FirstBlock + static_cast<std::uint32_t>(last),
+                      .Offset = static_cast<std::uint32_t>(Used),
+                      .OrigLength = static_cast<std::uint32_t>(OldValue.size()),
+                      .ValueLength = static_cast<std::uint32_t>(NewValue.size()),
+                      .Col = ACol,
+                      .Row = ARow,
+                      .SequenceStart = Start,
+                      .SequenceStop = Stop});
     Used += units;
     ++Appended;
   }
 
   void DropFirst() {
-    Items.pop_front();
-    if (Items.empty()) return Clear();
-    while (FirstBlock < Items.front().Block) {
+    Items.DropFirst();
+    if (Items.Empty()) return Clear();
+    while (FirstBlock < Items.Front().Block) {
       Blocks.pop_front();
       ++FirstBlock;
     }
   }
 
   void Clear() {
-    Items.clear();
+    Items.Clear();
     Blocks.clear();
     FirstBlock = 0;
     Used = Size = 0;
@@ -76,7 +198,7 @@ struct TNeoGridUndoRedo::TRecords {
 
   // A record's texts; a record without texts may name a block not made yet.
   StringView Text(const TRecord& R, std::size_t From, std::uint32_t Length) const {
-    return Length == 0 ? StringView() : StringView(Blocks[R.Block - FirstBlock].get() + R.Offset + From, Length);
+    return Length == 0 ? StringView() : StringView(Blocks[R.Block - FirstBlock].As<Char>() + R.Offset + From, Length);
   }
   StringView Orig(const TRecord& R) const { return Text(R, 0, R.OrigLength); }
   StringView Value(const TRecord& R) const { return Text(R, R.OrigLength, R.ValueLength); }
@@ -110,7 +232,7 @@ void TNeoGridUndoRedo::Notification(TComponent* AComponent, TOperation Operation
 // The list: records until the items are asked for, items from then on
 // ---------------------------------------------------------------------------------------------
 Integer TNeoGridUndoRedo::Count() const {
-  return FRecords ? static_cast<Integer>(FRecords->Items.size()) : FItems->GetCount();
+  return FRecords ? static_cast<Integer>(FRecords->Items.Count()) : FItems->GetCount();
 }
 
 TNeoGridUndoRedo::TEntry TNeoGridUndoRedo::Entry(Integer Index) const {
@@ -144,8 +266,8 @@ void TNeoGridUndoRedo::Append(Integer ACol, Integer ARow, const String& OldValue
 // every item appended: each item dropped since took a number too.
 void TNeoGridUndoRedo::MakeItems() const {
   const std::unique_ptr<TRecords> records = std::move(FRecords);
-  for (Integer n = records->Appended - static_cast<Integer>(records->Items.size()); n > 0; --n) delete FItems->Add();
-  for (const TRecords::TRecord& r : records->Items) {
+  for (Integer n = records->Appended - static_cast<Integer>(records->Items.Count()); n > 0; --n) delete FItems->Add();
+  records->Items.ForEach([&](const TRecords::TRecord& r) {
     auto* item = static_cast<TUndoRedoItem*>(FItems->Add());
     item->SetCol(r.Col);
     item->SetRow(r.Row);
@@ -153,7 +275,7 @@ void TNeoGridUndoRedo::MakeItems() const {
     item->SetOrigValue(String(records->Orig(r)));
     item->SetSequenceStart(r.SequenceStart);
     item->SetSequenceStop(r.SequenceStop);
-  }
+  });
 }
 
 TUndoRedoCollection* TNeoGridUndoRedo::GetItems() const {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <memory>
 #include <random>
 #include <vector>
@@ -248,6 +250,117 @@ TEST(UndoRedoRecords, ARunGivesWhatTheItemsKeptFromTheStartGive) {
     EXPECT_EQ(a->GetValue(), b->GetValue()) << i;
     EXPECT_EQ(a->GetSequenceStart(), b->GetSequenceStart()) << i;
     EXPECT_EQ(a->GetSequenceStop(), b->GetSequenceStop()) << i;
+  }
+}
+
+// A list as long as a replace over many cells makes: the records and texts of such a list lie in
+// big blocks, the first block of records grows while it is the only one, and with a limit the
+// oldest records and blocks go from the front. A random run of changes (short and long texts, some
+// sequences, undos and redos, a limit set and lifted) against a plain list of the changes gives
+// the same cells, levels and, at the end, items.
+TEST(UndoRedoRecords, ALongRunMatchesAPlainList) {
+  struct TStep {
+    Integer Col, Row;
+    String Orig, Value;
+    bool Start, Stop;
+  };
+  struct TModel {
+    std::deque<TStep> Steps;
+    Integer Level = 0, MaxLevel = 0;
+    String Cells[4][6];
+    void Add(const TStep& S, bool Change) {
+      if (Change && MaxLevel > 0 && static_cast<Integer>(Steps.size()) >= MaxLevel) Steps.pop_front();
+      Steps.push_back(S);
+      Level = static_cast<Integer>(Steps.size());
+    }
+    const TStep& At(Integer I) const { return Steps[static_cast<std::size_t>(I)]; }
+    Integer Count() const { return static_cast<Integer>(Steps.size()); }
+    void Undo() {
+      if (Level <= 0 || Level > Count()) return;
+      if (At(Level - 1).Stop) {
+        --Level;
+        for (; Level > 0 && !At(Level - 1).Start; --Level)
+          if (At(Level - 1).Col >= 0) Cells[At(Level - 1).Col][At(Level - 1).Row] = At(Level - 1).Orig;
+        Level = std::max(0, Level - 1);
+        return;
+      }
+      if (At(Level - 1).Col >= 0) Cells[At(Level - 1).Col][At(Level - 1).Row] = At(Level - 1).Orig;
+      --Level;
+    }
+    void Redo() {
+      if (Level >= Count()) return;
+      ++Level;
+      if (At(Level - 1).Start) {
+        while (Level < Count()) {
+          const TStep& s = At(Level++);
+          if (s.Stop) break;
+          if (s.Col >= 0) Cells[s.Col][s.Row] = s.Value;
+        }
+        return;
+      }
+      if (At(Level - 1).Col >= 0) Cells[At(Level - 1).Col][At(Level - 1).Row] = At(Level - 1).Value;
+    }
+  };
+  TTestGrid grid{nullptr};
+  grid.SetColCount(4);
+  grid.SetRowCount(6);
+  TNeoGridUndoRedo undo{nullptr};
+  grid.SetUndoRedo(&undo);
+  TModel model;
+  const String texts[] = {u"", u"a", u"b", u"Stra\u00DFe", u"\U0001F600 x", String(3000, u'z') + u"\u00E4"};
+  std::mt19937 random(11);
+  const auto pick = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(random); };
+  // Past two chunks of records and many blocks of texts; the limit from a third on drops records
+  // and blocks from the front, also across the chunks.
+  constexpr int Steps = 260000;
+  for (int step = 0; step < Steps; ++step) {
+    if (step == Steps / 3) {
+      undo.SetMaxLevel(90000);
+      model.MaxLevel = 90000;
+    }
+    if (step == 2 * Steps / 3 + 7) {
+      undo.SetMaxLevel(0);
+      model.MaxLevel = 0;
+    }
+    const int op = pick(1000);
+    const Integer c = 1 + pick(3), r = 1 + pick(5);
+    if (op < 960) {
+      const String& text = texts[pick(100) == 0 ? 5 : pick(5)];
+      undo.RegisterChange(c, r, grid.GetCellEx(c, r), text);
+      model.Add({c, r, model.Cells[c][r], text, false, false}, true);
+      grid.SetCellEx(c, r, text);
+      model.Cells[c][r] = text;
+    } else if (op < 970) {
+      undo.StartSequence();
+      model.Add({-1, -1, String(), String(), true, false}, false);
+    } else if (op < 980) {
+      undo.StopSequence();
+      model.Add({-1, -1, String(), String(), false, true}, false);
+    } else if (op < 990) {
+      undo.Undo();
+      model.Undo();
+    } else {
+      undo.Redo();
+      model.Redo();
+    }
+    ASSERT_EQ(undo.GetLevel(), model.Level) << step;
+    if (op < 980 && step % 97 != 0) continue;
+    for (Integer cc = 1; cc < 4; ++cc)
+      for (Integer rr = 1; rr < 6; ++rr) {
+        ASSERT_EQ(grid.GetCellEx(cc, rr), model.Cells[cc][rr]) << step;
+      }
+  }
+  const TUndoRedoCollection* items = undo.GetItems();
+  ASSERT_EQ(items->GetCount(), model.Count());
+  for (Integer i = 0; i < items->GetCount(); ++i) {
+    const TUndoRedoItem* it = items->Item(i);
+    const TStep& s = model.At(i);
+    ASSERT_EQ(it->GetCol(), s.Col) << i;
+    ASSERT_EQ(it->GetRow(), s.Row) << i;
+    ASSERT_EQ(it->GetOrigValue(), s.Orig) << i;
+    ASSERT_EQ(it->GetValue(), s.Value) << i;
+    ASSERT_EQ(it->GetSequenceStart(), s.Start) << i;
+    ASSERT_EQ(it->GetSequenceStop(), s.Stop) << i;
   }
 }
 
