@@ -25,6 +25,8 @@
 #include "lib/render/NeoHTMLEngine.h"
 #include "platform/rtl/Math.h"
 #include "platform/ui/CanvasScope.h"
+#include "platform/win/GdiScope.h"
+#include "platform/win/GdiTextWidths.h"
 #include "platform/win/WinGdi.h"
 
 namespace {
@@ -241,16 +243,46 @@ Integer TPrintTextWidths::Width(TKnownWidths* Known, TCanvas* Canvas, const Stri
   const std::size_t hash = std::hash<StringView>()(Line);
   if (const Integer width = Known->Widths.Find(Line, hash); width >= 0) return width;
   const Integer width = Canvas->TextWidth(Line);
-  if (width < 0 || FMaxTexts == 0 || Line.size() > FMaxChars || Line.size() > TKnownTextWidths::BlockChars)
-    return width;
+  Keep(Known, Line, hash, width);
+  return width;
+}
+
+void TPrintTextWidths::Keep(TKnownWidths* Known, StringView Line, std::size_t Hash, Integer Width) {
+  if (Width < 0 || FMaxTexts == 0 || Line.size() > FMaxChars || Line.size() > TKnownTextWidths::BlockChars) return;
   if (FTexts + 1 > FMaxTexts || FChars + Line.size() > FMaxChars) Clear();
-  if (Known->Widths.Add(Line, hash, width)) {
+  if (Known->Widths.Add(Line, Hash, Width)) {
     ++Known->Texts;
     Known->Chars += Line.size();
     ++FTexts;
     FChars += Line.size();
   }
-  return width;
+}
+
+void TPrintTextWidths::MeasureAhead(TCanvas* Canvas, std::vector<String>& Lines) {
+  TKnownWidths* known = KnownWidths(Canvas);
+  if (!known) return;
+  std::sort(Lines.begin(), Lines.end());
+  Lines.erase(std::unique(Lines.begin(), Lines.end()), Lines.end());
+  std::vector<StringView> unknown;
+  std::vector<std::size_t> hashes;
+  std::size_t chars = 0;
+  for (const String& line : Lines) {
+    const std::size_t hash = std::hash<StringView>()(line);
+    if (known->Widths.Find(line, hash) >= 0) continue;
+    unknown.push_back(line);
+    hashes.push_back(hash);
+    chars += line.size();
+  }
+  // Widths that would not all stay are left to be measured one by one.
+  if (unknown.empty() || FTexts + unknown.size() > FMaxTexts || FChars + chars > FMaxChars) return;
+  std::vector<Integer> widths(unknown.size(), -1);
+  {
+    // The canvas's font, as TextWidth selects it.
+    HDC dc = Canvas->GetHandle();
+    TSelectObjectScope font(dc, Canvas->GetFont()->GetHandle());
+    if (!GetTextExtentWidths(dc, unknown.data(), unknown.size(), widths.data())) return;
+  }
+  for (std::size_t i = 0; i < unknown.size(); ++i) Keep(known, unknown[i], hashes[i], widths[i]);
 }
 
 Integer TPrintTextWidths::TextWidth(TCanvas* Canvas, const String& Line) {
@@ -492,6 +524,35 @@ TPoint TNeoStringGrid::TState::MeasurePrintCell(Integer ACol, Integer ARow) {
   size = MeasurePrintText(*this, ACol, ARow, std::move(text));
   DoCustomCellSize(canvas, ACol, ARow, size, true);
   return size;
+}
+
+bool MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
+                            Integer ALastRow) {
+  TNeoStringGrid::TState& state = Grid->St();
+  TPrintRun& run = state.GetPrintRun();
+  TPrintMeasurePass* pass = run.MeasurePass;
+  if (!pass || pass->ColumnLooks != TPrintMeasurePass::clKept) return false;
+  // Lines stripped of URL schemes and wrapped cells measure otherwise.
+  if ((Grid->GetURLShow() && !Grid->GetURLFull()) || (Grid->GetWordWrap() && Grid->GetPrintSettings()->GetNoAutoSize()))
+    return false;
+  bool known = false;
+  std::vector<String> lines;
+  for (Integer j = AFirstCol; j <= ALastCol; ++j) {
+    TPrintMeasurePass::TColumnFont* kept = pass->ColumnFont(j);
+    if (!kept || kept->Scale != run.FontScale) continue;
+    known = true;
+    const Integer c = Grid->DisplToRealCol(j);
+    lines.clear();
+    for (Integer r = AFirstRow; r <= ALastRow; ++r) {
+      if (!TakesColumnLook(Grid, j, c, r)) continue;
+      Integer kind = ctkPlain;
+      String text = PrintedCellText(Grid, c, r, state.FEnableHTML, kind);
+      if (kind == ctkPlain && !text.empty() && text.find(u'\r') == String::npos) lines.push_back(std::move(text));
+    }
+    SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
+    run.TextWidths.MeasureAhead(run.Canvas, lines);
+  }
+  return known;
 }
 
 // ---------------------------------------------------------------------------------------------
