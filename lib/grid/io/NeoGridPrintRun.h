@@ -108,10 +108,10 @@ public:
   Integer LineHeight(TCanvas* Canvas);
   // Both: the width of Line and the height of "gh".
   TPoint LineSize(TCanvas* Canvas, const String& Line);
-  // Keeps the widths of those of Lines (sorted, and their repeats dropped) not kept yet in Canvas's
-  // font on its device, measured together on several threads; none when not all of them would
-  // stay. Only a faster way to the widths TextWidth would measure.
-  void MeasureAhead(TCanvas* Canvas, std::vector<String>& Lines);
+  // Keeps the widths of those of Lines not kept yet in Canvas's font on its device, each measured
+  // once, together on several threads; none when not all of them would stay. Only a faster way to
+  // the widths TextWidth would measure. Answers the texts measured.
+  std::size_t MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines);
   // The texts kept, in all fonts together.
   std::size_t Count() const { return FTexts; }
 
@@ -257,6 +257,8 @@ public:
     TFont Font;
     Double Scale = -1.0;
     Integer Height = 0;
+    // The texts of the column's rows ahead are still measured together (MeasurePrintTextsAhead).
+    bool MeasureAhead = true;
   };
   // The font kept for display column ACol; nullptr while none is.
   TColumnFont* ColumnFont(Integer ACol) const {

@@ -258,31 +258,32 @@ void TPrintTextWidths::Keep(TKnownWidths* Known, StringView Line, std::size_t Ha
   }
 }
 
-void TPrintTextWidths::MeasureAhead(TCanvas* Canvas, std::vector<String>& Lines) {
+std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines) {
   TKnownWidths* known = KnownWidths(Canvas);
-  if (!known) return;
-  std::sort(Lines.begin(), Lines.end());
-  Lines.erase(std::unique(Lines.begin(), Lines.end()), Lines.end());
+  if (!known) return 0;
+  // Each text once: those met before in Lines in a small table of their own, then those kept.
+  TKnownTextWidths met;
   std::vector<StringView> unknown;
   std::vector<std::size_t> hashes;
   std::size_t chars = 0;
   for (const String& line : Lines) {
     const std::size_t hash = std::hash<StringView>()(line);
-    if (known->Widths.Find(line, hash) >= 0) continue;
+    if (met.Find(line, hash) >= 0 || !met.Add(line, hash, 0) || known->Widths.Find(line, hash) >= 0) continue;
     unknown.push_back(line);
     hashes.push_back(hash);
     chars += line.size();
   }
   // Widths that would not all stay are left to be measured one by one.
-  if (unknown.empty() || FTexts + unknown.size() > FMaxTexts || FChars + chars > FMaxChars) return;
+  if (unknown.empty() || FTexts + unknown.size() > FMaxTexts || FChars + chars > FMaxChars) return 0;
   std::vector<Integer> widths(unknown.size(), -1);
   {
     // The canvas's font, as TextWidth selects it.
     HDC dc = Canvas->GetHandle();
     TSelectObjectScope font(dc, Canvas->GetFont()->GetHandle());
-    if (!GetTextExtentWidths(dc, unknown.data(), unknown.size(), widths.data())) return;
+    if (!GetTextExtentWidths(dc, unknown.data(), unknown.size(), widths.data())) return 0;
   }
   for (std::size_t i = 0; i < unknown.size(); ++i) Keep(known, unknown[i], hashes[i], widths[i]);
+  return unknown.size();
 }
 
 Integer TPrintTextWidths::TextWidth(TCanvas* Canvas, const String& Line) {
@@ -526,6 +527,9 @@ TPoint TNeoStringGrid::TState::MeasurePrintCell(Integer ACol, Integer ARow) {
   return size;
 }
 
+// The fewest new texts in a column's rows ahead worth reading them twice for.
+constexpr std::size_t MinTextsAhead = 1024;
+
 bool MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
                             Integer ALastRow) {
   TNeoStringGrid::TState& state = Grid->St();
@@ -541,6 +545,7 @@ bool MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALa
     TPrintMeasurePass::TColumnFont* kept = pass->ColumnFont(j);
     if (!kept || kept->Scale != run.FontScale) continue;
     known = true;
+    if (!kept->MeasureAhead) continue;
     const Integer c = Grid->DisplToRealCol(j);
     lines.clear();
     for (Integer r = AFirstRow; r <= ALastRow; ++r) {
@@ -550,7 +555,9 @@ bool MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALa
       if (kind == ctkPlain && !text.empty() && text.find(u'\r') == String::npos) lines.push_back(std::move(text));
     }
     SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
-    run.TextWidths.MeasureAhead(run.Canvas, lines);
+    // A column whose texts were nearly all known (a later preview, a column of a few values
+    // repeated) measures the rest one by one rather than read every text twice.
+    if (run.TextWidths.MeasureAhead(run.Canvas, lines) < MinTextsAhead) kept->MeasureAhead = false;
   }
   return known;
 }
