@@ -25,7 +25,6 @@
 #include "lib/render/NeoHTMLEngine.h"
 #include "platform/rtl/Math.h"
 #include "platform/ui/CanvasScope.h"
-#include "platform/win/GdiScope.h"
 #include "platform/win/GdiTextWidths.h"
 #include "platform/win/WinGdi.h"
 
@@ -276,12 +275,8 @@ std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<St
   // Widths that would not all stay are left to be measured one by one.
   if (unknown.empty() || FTexts + unknown.size() > FMaxTexts || FChars + chars > FMaxChars) return 0;
   std::vector<Integer> widths(unknown.size(), -1);
-  {
-    // The canvas's font, as TextWidth selects it.
-    HDC dc = Canvas->GetHandle();
-    TSelectObjectScope font(dc, Canvas->GetFont()->GetHandle());
-    if (!GetTextExtentWidths(dc, unknown.data(), unknown.size(), widths.data())) return 0;
-  }
+  // The canvas's handle comes with its font selected.
+  if (!GetTextExtentWidths(Canvas->GetHandle(), unknown.data(), unknown.size(), widths.data())) return 0;
   for (std::size_t i = 0; i < unknown.size(); ++i) Keep(known, unknown[i], hashes[i], widths[i]);
   return unknown.size();
 }

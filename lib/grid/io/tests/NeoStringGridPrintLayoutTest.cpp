@@ -490,7 +490,9 @@ TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
     G->OnGetAlignment = nullptr;
     kept = TPrintTextWidths();
     ASSERT_GT(alone.Pages, 1);
-    EXPECT_EQ(Preview(1, c.Dpi), alone) << Describe(alone);
+    const TLayout ahead = Preview(1, c.Dpi);
+    EXPECT_EQ(Describe(ahead), Describe(alone));
+    EXPECT_EQ(ahead, alone);
     EXPECT_GT(kept.Count(), 1000u);
     EXPECT_EQ(Preview(2, c.Dpi), alone);
   }
