@@ -28,9 +28,9 @@ Integer RoundInt(Double Value) {
 }
 
 constexpr Double MinFitScale = 0.001;
+constexpr Double MaxFitScale = 1000.0;
 // The rows whose texts the column widths measure together at a time.
 constexpr Integer AheadRows = 16384;
-constexpr Double MaxFitScale = 1000.0;
 
 // Size times Scale, truncated, within the Integer range.
 Integer ScaledSize(Integer Size, Double Scale) {
