@@ -1,22 +1,71 @@
 // Fonts and text output: LOGFONT resolved to Pango fonts with family substitution, metrics, shaped
 // and cached lines, TextOut and ExtTextOut.
 #include "platform/win/GdiInternal.h"
+#include "platform/win/GdiTextWidths.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <pixman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <list>
 #include <map>
+#include <exception>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 namespace gdi {
+
+// ---- Pango state ----
+// A font map and its contexts, used by one thread at a time: the GDI lock's own, and those of the
+// threads measuring texts together (GetTextExtentWidths), each made with the same font options
+// and resolution so that a text measures the same in any of them.
+
+struct TPango {
+  PangoFontMap* Map = nullptr;
+  PangoContext* Ltr = nullptr;
+  PangoContext* Rtl = nullptr;
+  std::set<std::string> Families;   // lower-case installed family names
+  std::vector<std::string> FamilyNames;
+  // AListFamilies: the installed families are listed too (the GDI lock's state lists them).
+  explicit TPango(bool AListFamilies = true) {
+    Map = pango_cairo_font_map_new();
+    cairo_font_options_t* opts = cairo_font_options_create();
+    cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_ON);
+    for (PangoContext** c : {&Ltr, &Rtl}) {
+      *c = pango_font_map_create_context(Map);
+      pango_cairo_context_set_font_options(*c, opts);
+      pango_cairo_context_set_resolution(*c, 96);
+      pango_context_set_round_glyph_positions(*c, TRUE);
+    }
+    pango_context_set_base_dir(Ltr, PANGO_DIRECTION_LTR);
+    pango_context_set_base_dir(Rtl, PANGO_DIRECTION_RTL);
+    cairo_font_options_destroy(opts);
+    if (!AListFamilies) return;
+    PangoFontFamily** fams = nullptr;
+    int n = 0;
+    pango_font_map_list_families(Map, &fams, &n);
+    for (int i = 0; i < n; ++i) {
+      std::string name = pango_font_family_get_name(fams[i]);
+      FamilyNames.push_back(name);
+      Families.insert(Lower(name));
+    }
+    g_free(fams);
+    std::sort(FamilyNames.begin(), FamilyNames.end());
+  }
+  static std::string Lower(std::string S) {
+    for (char& c : S) c = static_cast<char>(g_ascii_tolower(c));
+    return S;
+  }
+};
 
 // The face and language Pango gives a run of one script in a font, and which of the plain
 // characters (see TPlainChars) that face has. Made on first use.
@@ -34,6 +83,7 @@ struct TRunFace {
 };
 
 struct TFontEntry {
+  TPango* Owner = nullptr;          // the Pango state the font is used in
   PangoFontDescription* Desc = nullptr;
   PangoAttrList* Attrs = nullptr;   // underline, strike-out
   TFontMetrics Metrics;
@@ -71,48 +121,8 @@ struct TTextLine {
 
 namespace {
 
-// ---- Pango state (used under the GDI lock) ----
-
-struct TPango {
-  PangoFontMap* Map = nullptr;
-  PangoContext* Ltr = nullptr;
-  PangoContext* Rtl = nullptr;
-  std::set<std::string> Families;   // lower-case installed family names
-  std::vector<std::string> FamilyNames;
-  TPango() {
-    Map = pango_cairo_font_map_new();
-    cairo_font_options_t* opts = cairo_font_options_create();
-    cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_ON);
-    for (PangoContext** c : {&Ltr, &Rtl}) {
-      *c = pango_font_map_create_context(Map);
-      pango_cairo_context_set_font_options(*c, opts);
-      pango_cairo_context_set_resolution(*c, 96);
-      pango_context_set_round_glyph_positions(*c, TRUE);
-    }
-    pango_context_set_base_dir(Ltr, PANGO_DIRECTION_LTR);
-    pango_context_set_base_dir(Rtl, PANGO_DIRECTION_RTL);
-    cairo_font_options_destroy(opts);
-    PangoFontFamily** fams = nullptr;
-    int n = 0;
-    pango_font_map_list_families(Map, &fams, &n);
-    for (int i = 0; i < n; ++i) {
-      std::string name = pango_font_family_get_name(fams[i]);
-      FamilyNames.push_back(name);
-      Families.insert(Lower(name));
-    }
-    g_free(fams);
-    std::sort(FamilyNames.begin(), FamilyNames.end());
-  }
-  static std::string Lower(std::string S) {
-    for (char& c : S) c = static_cast<char>(g_ascii_tolower(c));
-    return S;
-  }
-};
-
 TPango& Pango() {
-  static auto* p = new TPango();
+  static auto* p = new TPango(true);
   return *p;
 }
 
@@ -279,6 +289,7 @@ TFontEntry* MakeFont(const LOGFONTW& L, double AHeight) {
     if (r.Ascent + r.Descent > 0) em = h * 256 / (r.Ascent + r.Descent);
   }
   em = std::clamp(em, 0.5, 5000.0);
+  e->Owner = &Pango();
   e->Em = em;
   e->Desc = Describe(L, em);
   TRawMetrics r = RawMetrics(e->Desc);
@@ -370,7 +381,7 @@ const TRunFace& RunFaceOf(TFontEntry& AFont, PangoScript AScript) {
   TRunFace& face = AScript == PANGO_SCRIPT_LATIN ? AFont.LatinRun : AFont.CommonRun;
   if (face.Ready) return face;
   face.Ready = true;
-  TPango& p = Pango();
+  TPango& p = *AFont.Owner;
   PangoLanguage* language = pango_context_get_language(p.Ltr);
   if (!pango_language_includes_script(language, AScript)) {
     language = pango_script_get_sample_language(AScript);
@@ -441,7 +452,7 @@ bool ShapeOneRun(TTextLine& L, StringView AText) {
 // Lays the line out in its layout (made, or made again for the other direction, when needed) and
 // answers the layout's width.
 int LayOut(TTextLine& L) {
-  TPango& p = Pango();
+  TPango& p = *L.Font->Owner;
   PangoContext* context = L.Rtl ? p.Rtl : p.Ltr;
   if (L.Layout && pango_layout_get_context(L.Layout) != context) {
     g_object_unref(L.Layout);
@@ -464,6 +475,21 @@ int LayOut(TTextLine& L) {
 PangoLayout* LayoutOf(TTextLine* L) {
   if (!L->LaidOut) LayOut(*L);
   return L->Layout;
+}
+
+// Measures AText in AFont into ALine (its layout and glyphs reused): as one run where that gives
+// the layout's width, else laid out.
+void ShapeText(TTextLine& ALine, TFontEntry* AFont, StringView AText, bool ARtl) {
+  ALine.Offsets.clear();
+  ALine.LaidOut = false;
+  ALine.Font = AFont;
+  ALine.Rtl = ARtl;
+  ALine.Length = AText.size();
+  String mapped = AFont->Symbol ? SymbolToUnicode(AText) : String();
+  StringView text = AFont->Symbol ? StringView(mapped) : AText;
+  ALine.Utf8 = UTF8Encode(text);
+  ALine.OneRun = !ARtl && ShapeOneRun(ALine, text);
+  if (!ALine.OneRun) ALine.Width = LayOut(ALine);
 }
 
 // ---- Shaped lines ----
@@ -555,20 +581,9 @@ private:
     FGhostFull = FGhostFull || FGhostNext == 0;
   }
 
-  // Measures the slot's text: as one run where that gives the layout's width, else laid out.
   static void Shape(TLineSlot& ASlot) {
-    std::unique_ptr<TTextLine>& line = ASlot.Line;
-    if (!line) line = std::make_unique<TTextLine>();
-    line->Offsets.clear();
-    line->LaidOut = false;
-    line->Font = ASlot.Font;
-    line->Rtl = ASlot.Rtl;
-    line->Length = ASlot.Text.size();
-    String mapped = ASlot.Font->Symbol ? SymbolToUnicode(ASlot.Text) : String();
-    StringView text = ASlot.Font->Symbol ? StringView(mapped) : StringView(ASlot.Text);
-    line->Utf8 = UTF8Encode(text);
-    line->OneRun = !ASlot.Rtl && ShapeOneRun(*line, text);
-    if (!line->OneRun) line->Width = LayOut(*line);
+    if (!ASlot.Line) ASlot.Line = std::make_unique<TTextLine>();
+    ShapeText(*ASlot.Line, ASlot.Font, ASlot.Text, ASlot.Rtl);
   }
 
   TSlots FMain, FProbation;
@@ -1103,6 +1118,104 @@ BOOL GetTextExtentExPoint(HDC ADC, LPCWSTR AText, int ACount, int AMaxExtent, in
 BOOL GetTextExtentPoint32(HDC ADC, LPCWSTR AText, int ACount, SIZE* ASize) {
   if (!ASize) return FALSE;
   return GetTextExtentExPoint(ADC, AText, ACount, 0, nullptr, nullptr, ASize);
+}
+
+namespace {
+
+// ---- Texts measured together ----
+// A thread measuring texts with a Pango state of its own, and its copies of the fonts: each takes
+// its font's description, metrics and attributes as they are, so its texts shape as in the font.
+class TTextMeasurer {
+public:
+  TTextMeasurer() : FPango(false) {}
+
+  // The width of AText in AFont (one of the GDI lock's fonts) in device pixels.
+  int Width(TFontEntry* AFont, StringView AText) {
+    ShapeText(FLine, CopyOf(AFont), AText, false);
+    return FLine.Width;
+  }
+
+private:
+  TFontEntry* CopyOf(TFontEntry* AFont) {
+    std::unique_ptr<TFontEntry>& copy = FFonts[AFont];
+    if (copy) return copy.get();
+    copy = std::make_unique<TFontEntry>();
+    copy->Owner = &FPango;
+    copy->Desc = pango_font_description_copy(AFont->Desc);
+    copy->Attrs = AFont->Attrs ? pango_attr_list_ref(AFont->Attrs) : nullptr;
+    copy->Metrics = AFont->Metrics;
+    copy->Em = AFont->Em;
+    copy->Angle = AFont->Angle;
+    copy->Symbol = AFont->Symbol;
+    return copy.get();
+  }
+
+  TPango FPango;
+  // By the GDI lock's font entry: those are never freed.
+  std::map<TFontEntry*, std::unique_ptr<TFontEntry>> FFonts;
+  TTextLine FLine;
+};
+
+// The measuring threads' states, made when first needed, each used by one thread at a time.
+std::vector<std::unique_ptr<TTextMeasurer>>& Measurers() {
+  static auto* m = new std::vector<std::unique_ptr<TTextMeasurer>>();
+  return *m;
+}
+
+// Threads that texts are measured on together; a thread takes at least this many texts.
+constexpr std::size_t MaxMeasureThreads = 8, MinTextsPerThread = 256;
+// Texts a thread takes at a time.
+constexpr std::size_t TextsPerTake = 64;
+
+// The widths of ATexts in AFont in device pixels into AWidths, on up to MaxMeasureThreads threads:
+// the caller's and others started for the call, each taking the next texts as it gets through
+// its own. An error on any thread is raised on the caller's once all have stopped.
+void MeasureTogether(TFontEntry* AFont, const StringView* ATexts, std::size_t ACount, int* AWidths) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::clamp<std::size_t>(ACount / MinTextsPerThread, 1, std::min(cores, MaxMeasureThreads));
+  std::vector<std::unique_ptr<TTextMeasurer>>& measurers = Measurers();
+  while (measurers.size() < threads) measurers.push_back(std::make_unique<TTextMeasurer>());
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::vector<std::exception_ptr> errors(threads);
+  auto work = [&](std::size_t AThread) {
+    try {
+      TTextMeasurer& measurer = *measurers[AThread];
+      while (!failed.load(std::memory_order_relaxed)) {
+        const std::size_t first = next.fetch_add(TextsPerTake, std::memory_order_relaxed);
+        if (first >= ACount) break;
+        for (std::size_t i = first, last = std::min(ACount, first + TextsPerTake); i < last; ++i)
+          AWidths[i] = measurer.Width(AFont, ATexts[i]);
+      }
+    } catch (...) {
+      errors[AThread] = std::current_exception();
+      failed = true;
+    }
+  };
+  {
+    std::vector<std::jthread> others;
+    others.reserve(threads - 1);
+    try {
+      for (std::size_t t = 1; t < threads; ++t) others.emplace_back(work, t);
+    } catch (...) {
+      // A thread that cannot start leaves its texts to the others.
+    }
+    work(0);
+  }
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
+}
+
+}  // namespace
+
+BOOL GetTextExtentWidths(HDC ADC, const StringView* ATexts, std::size_t ACount, int* AWidths) {
+  std::lock_guard lock(Lock());
+  HDC__* d = DCOf(ADC);
+  if (!d || (ACount > 0 && (!ATexts || !AWidths))) return FALSE;
+  MeasureTogether(FontEntryOf(d), ATexts, ACount, AWidths);
+  const double sx = std::fabs(MappingOf(d).SX);
+  for (std::size_t i = 0; i < ACount; ++i) AWidths[i] = static_cast<int>(std::lround(AWidths[i] / sx));
+  return TRUE;
 }
 
 BOOL GetCharWidth32(HDC ADC, UINT AFirst, UINT ALast, int* AWidths) {

@@ -19,6 +19,14 @@ class TPrintMeasurePass;
 // column's plain cells print in one font (TPrintMeasurePass::ColumnLooks).
 bool PrintColumnLooksHold(TNeoStringGrid* Grid);
 
+// Within Grid's measuring pass under way, while it reads no cell's look on its own (its columns'
+// fonts kept), measures together the one-line plain texts of rows AFirstRow to ALastRow that display
+// columns AFirstCol to ALastCol will measure in their columns' fonts, so that their cells find the
+// widths kept (TPrintTextWidths::MeasureAhead); answers whether some column's font was known. Runs
+// no code of a program's.
+bool MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
+                            Integer ALastRow);
+
 // A length from the print settings as the layout uses it: within a hundred metres either way, so
 // that sums of a few lengths and the page's never leave Integer whatever a program set.
 constexpr Integer MaxPrintLength = 1000000;
@@ -100,6 +108,10 @@ public:
   Integer LineHeight(TCanvas* Canvas);
   // Both: the width of Line and the height of "gh".
   TPoint LineSize(TCanvas* Canvas, const String& Line);
+  // Keeps the widths of those of Lines not kept yet in Canvas's font on its device, each measured
+  // once, together on several threads; none when not all of them would stay. Only a faster way to
+  // the widths TextWidth would measure. Answers the texts measured.
+  std::size_t MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines);
   // The texts kept, in all fonts together.
   std::size_t Count() const { return FTexts; }
 
@@ -122,6 +134,8 @@ private:
   // The width of Line and the height of "gh" in the font of Known (nullptr: measured each time).
   Integer Width(TKnownWidths* Known, TCanvas* Canvas, const String& Line);
   Integer Height(TKnownWidths* Known, TCanvas* Canvas);
+  // Keeps Width for Line (not kept yet, whose hash is Hash) in Known's font, within the bounds.
+  void Keep(TKnownWidths* Known, StringView Line, std::size_t Hash, Integer Width);
   void Clear();
 
   std::size_t FMaxTexts = DefaultMaxTexts, FMaxChars = DefaultMaxChars, FMaxFonts = DefaultMaxFonts;
@@ -243,6 +257,8 @@ public:
     TFont Font;
     Double Scale = -1.0;
     Integer Height = 0;
+    // The texts of the column's rows ahead are still measured together (MeasurePrintTextsAhead).
+    bool MeasureAhead = true;
   };
   // The font kept for display column ACol; nullptr while none is.
   TColumnFont* ColumnFont(Integer ACol) const {

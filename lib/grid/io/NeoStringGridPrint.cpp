@@ -29,6 +29,8 @@ Integer RoundInt(Double Value) {
 
 constexpr Double MinFitScale = 0.001;
 constexpr Double MaxFitScale = 1000.0;
+// The rows whose texts the column widths measure together at a time.
+constexpr Integer AheadRows = 16384;
 
 // Size times Scale, truncated, within the Integer range.
 Integer ScaledSize(Integer Size, Double Scale) {
@@ -252,7 +254,15 @@ void TGridPrintLayout::ColumnWidths() {
     if (heights && ARow >= 0 && ARow < rowCount) R.MeasuredRowHeights[ARow] = largest > 0 ? largest : last;
   };
   for (Integer r = 0; r < fixedRows; ++r) visit(r);
-  for (Integer r = Range.Top; r <= Range.Bottom; ++r) visit(r);
+  // The texts of the rows ahead are measured together, once the columns' fonts are known.
+  Integer aheadTo = Range.Top;
+  for (Integer r = Range.Top; r <= Range.Bottom; ++r) {
+    if (r > aheadTo && !fixedWidth) {
+      const Integer last = Range.Bottom - r < AheadRows ? Range.Bottom : r + (AheadRows - 1);
+      aheadTo = MeasurePrintTextsAhead(G, first, Range.Right, r, last) ? last : r;
+    }
+    visit(r);
+  }
   R.WidthCache.push_back({R.FontScale, Width});
 }
 

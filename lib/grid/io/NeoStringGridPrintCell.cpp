@@ -25,6 +25,7 @@
 #include "lib/render/NeoHTMLEngine.h"
 #include "platform/rtl/Math.h"
 #include "platform/ui/CanvasScope.h"
+#include "platform/win/GdiTextWidths.h"
 #include "platform/win/WinGdi.h"
 
 namespace {
@@ -241,16 +242,43 @@ Integer TPrintTextWidths::Width(TKnownWidths* Known, TCanvas* Canvas, const Stri
   const std::size_t hash = std::hash<StringView>()(Line);
   if (const Integer width = Known->Widths.Find(Line, hash); width >= 0) return width;
   const Integer width = Canvas->TextWidth(Line);
-  if (width < 0 || FMaxTexts == 0 || Line.size() > FMaxChars || Line.size() > TKnownTextWidths::BlockChars)
-    return width;
+  Keep(Known, Line, hash, width);
+  return width;
+}
+
+void TPrintTextWidths::Keep(TKnownWidths* Known, StringView Line, std::size_t Hash, Integer Width) {
+  if (Width < 0 || FMaxTexts == 0 || Line.size() > FMaxChars || Line.size() > TKnownTextWidths::BlockChars) return;
   if (FTexts + 1 > FMaxTexts || FChars + Line.size() > FMaxChars) Clear();
-  if (Known->Widths.Add(Line, hash, width)) {
+  if (Known->Widths.Add(Line, Hash, Width)) {
     ++Known->Texts;
     Known->Chars += Line.size();
     ++FTexts;
     FChars += Line.size();
   }
-  return width;
+}
+
+std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines) {
+  TKnownWidths* known = KnownWidths(Canvas);
+  if (!known) return 0;
+  // Each text once: those met before in Lines in a small table of their own, then those kept.
+  TKnownTextWidths met;
+  std::vector<StringView> unknown;
+  std::vector<std::size_t> hashes;
+  std::size_t chars = 0;
+  for (const String& line : Lines) {
+    const std::size_t hash = std::hash<StringView>()(line);
+    if (met.Find(line, hash) >= 0 || !met.Add(line, hash, 0) || known->Widths.Find(line, hash) >= 0) continue;
+    unknown.push_back(line);
+    hashes.push_back(hash);
+    chars += line.size();
+  }
+  // Widths that would not all stay are left to be measured one by one.
+  if (unknown.empty() || FTexts + unknown.size() > FMaxTexts || FChars + chars > FMaxChars) return 0;
+  std::vector<Integer> widths(unknown.size(), -1);
+  // The canvas's handle comes with its font selected.
+  if (!GetTextExtentWidths(Canvas->GetHandle(), unknown.data(), unknown.size(), widths.data())) return 0;
+  for (std::size_t i = 0; i < unknown.size(); ++i) Keep(known, unknown[i], hashes[i], widths[i]);
+  return unknown.size();
 }
 
 Integer TPrintTextWidths::TextWidth(TCanvas* Canvas, const String& Line) {
@@ -492,6 +520,41 @@ TPoint TNeoStringGrid::TState::MeasurePrintCell(Integer ACol, Integer ARow) {
   size = MeasurePrintText(*this, ACol, ARow, std::move(text));
   DoCustomCellSize(canvas, ACol, ARow, size, true);
   return size;
+}
+
+// The fewest new texts in a column's rows ahead worth reading them twice for.
+constexpr std::size_t MinTextsAhead = 1024;
+
+bool MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
+                            Integer ALastRow) {
+  TNeoStringGrid::TState& state = Grid->St();
+  TPrintRun& run = state.GetPrintRun();
+  TPrintMeasurePass* pass = run.MeasurePass;
+  if (!pass || pass->ColumnLooks != TPrintMeasurePass::clKept) return false;
+  // Lines stripped of URL schemes and wrapped cells measure otherwise.
+  if ((Grid->GetURLShow() && !Grid->GetURLFull()) || (Grid->GetWordWrap() && Grid->GetPrintSettings()->GetNoAutoSize()))
+    return false;
+  bool known = false;
+  std::vector<String> lines;
+  for (Integer j = AFirstCol; j <= ALastCol; ++j) {
+    TPrintMeasurePass::TColumnFont* kept = pass->ColumnFont(j);
+    if (!kept || kept->Scale != run.FontScale) continue;
+    known = true;
+    if (!kept->MeasureAhead) continue;
+    const Integer c = Grid->DisplToRealCol(j);
+    lines.clear();
+    for (Integer r = AFirstRow; r <= ALastRow; ++r) {
+      if (!TakesColumnLook(Grid, j, c, r)) continue;
+      Integer kind = ctkPlain;
+      String text = PrintedCellText(Grid, c, r, state.FEnableHTML, kind);
+      if (kind == ctkPlain && !text.empty() && text.find(u'\r') == String::npos) lines.push_back(std::move(text));
+    }
+    SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
+    // A column whose texts were nearly all known (a later preview, a column of a few values
+    // repeated) measures the rest one by one rather than read every text twice.
+    if (run.TextWidths.MeasureAhead(run.Canvas, lines) < MinTextsAhead) kept->MeasureAhead = false;
+  }
+  return known;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,10 +1,13 @@
 // Fonts, metrics, TextOut and DrawText's flags.
 #include "platform/rtl/Math.h"
 #include "platform/win/GdiInternal.h"
+#include "platform/win/GdiTextWidths.h"
 #include "platform/win/tests/GdiTestUtil.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -684,4 +687,86 @@ TEST(GdiText, TurnedFontsMeasureUnturnedAndCellFlagsWrap) {
   RECT tabbed = Calc(c.DC, u"a\tb", RECT{0, 0, 300, 0}, cellFlags, &h);
   EXPECT_EQ(h, tm.tmHeight);
   EXPECT_GT(tabbed.right, Extent(c.DC, u"a b").cx + 2 * tm.tmAveCharWidth);
+}
+
+namespace {
+
+// Random texts of the characters a grid holds and of those that leave the one-run path: Latin,
+// digits, blanks, Latin-1, punctuation, Greek, Hebrew, CJK, emoji, combining marks, tabs.
+std::vector<String> RandomTexts(std::size_t ACount, std::uint32_t ASeed) {
+  static const String pool = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,-:/()%#"
+                             u"\u00E4\u00F6\u00FC\u00DF\u00E9\u00A0\u00B0\u2014\u2026\u20AC\u03A9\u03B8"
+                             u"\u05E9\u05DC\u65E5\u672C\u0301\t\u00AD\u00A9";
+  std::mt19937 rng(ASeed);
+  std::vector<String> texts(ACount);
+  for (String& text : texts) {
+    const std::size_t length = rng() % 24;
+    // Most texts plain, as a grid's are; every fourth drawn from the whole pool.
+    const std::size_t from = rng() % 4 == 0 ? pool.size() : 72;
+    for (std::size_t i = 0; i < length; ++i) text.push_back(pool[rng() % from]);
+    if (rng() % 16 == 0) text += u"\U0001F600";
+  }
+  return texts;
+}
+
+std::vector<int> WidthsTogether(HDC ADC, const std::vector<String>& ATexts) {
+  std::vector<StringView> views(ATexts.begin(), ATexts.end());
+  std::vector<int> widths(ATexts.size(), -1);
+  EXPECT_TRUE(GetTextExtentWidths(ADC, views.data(), views.size(), widths.data()));
+  return widths;
+}
+
+}  // namespace
+
+TEST(GdiText, TextsMeasuredTogetherHaveTheirOneByOneWidths) {
+  const std::vector<String> texts = RandomTexts(2000, 20261217);
+  const TFontCase fonts[] = {
+      {u"Tahoma", 8, FW_NORMAL, false, false},      {u"Tahoma", 9, FW_BOLD, false, true},
+      {u"Segoe UI", 10, FW_NORMAL, true, false},    {u"Times New Roman", 12, FW_NORMAL, false, false},
+      {u"Courier New", 10, FW_BOLD, true, false},   {u"Verdana", 11, FW_NORMAL, false, false},
+      {u"Symbol", 10, FW_NORMAL, false, false},     {u"Liberation Sans Narrow", 13, FW_NORMAL, false, false},
+  };
+  struct TDevice {
+    int Dpi, MapMode;
+  };
+  for (const TFontCase& fc : fonts) {
+    for (const TDevice& device : {TDevice{96, MM_TEXT}, TDevice{144, MM_TEXT}, TDevice{600, MM_LOMETRIC}}) {
+      TGdiCanvas c;
+      SetDCResolution(c.DC, device.Dpi, device.Dpi);
+      SetMapMode(c.DC, device.MapMode);
+      // Under MM_LOMETRIC the font's height is in 0.1 mm.
+      TOwnedObjectScope f(c.DC, MakeCaseFont(fc, device.MapMode == MM_LOMETRIC ? 254 : device.Dpi));
+      const std::vector<int> together = WidthsTogether(c.DC, texts);
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(together[i], Extent(c.DC, texts[i]).cx)
+            << UTF8Encode(fc.Face) << " " << fc.Points << "pt @" << device.Dpi << " mode " << device.MapMode << " \""
+            << UTF8Encode(texts[i]) << "\"";
+    }
+  }
+}
+
+TEST(GdiText, TextsMeasuredTogetherDoNotDependOnTheirCompany) {
+  TGdiCanvas c;
+  TOwnedObjectScope f(c.DC, MakeCaseFont(TFontCase{u"Tahoma", 9, FW_NORMAL, false, false}, 96));
+  const std::vector<String> texts = RandomTexts(5000, 7);
+  const std::vector<int> widths = WidthsTogether(c.DC, texts);
+  // Again, backwards, and each alone: every text gets the same width whichever thread takes it.
+  const std::vector<String> backwards(texts.rbegin(), texts.rend());
+  std::vector<int> again = WidthsTogether(c.DC, backwards);
+  std::reverse(again.begin(), again.end());
+  EXPECT_EQ(again, widths);
+  for (std::size_t i = 0; i < texts.size(); i += 97) EXPECT_EQ(WidthsTogether(c.DC, {texts[i]}), std::vector<int>{widths[i]});
+}
+
+TEST(GdiText, TextsMeasuredTogetherRefuseWhatIsMissing) {
+  TGdiCanvas c;
+  const StringView text = u"Item";
+  int width = -1;
+  EXPECT_FALSE(GetTextExtentWidths(nullptr, &text, 1, &width));
+  EXPECT_FALSE(GetTextExtentWidths(c.DC, nullptr, 1, &width));
+  EXPECT_FALSE(GetTextExtentWidths(c.DC, &text, 1, nullptr));
+  EXPECT_EQ(width, -1);
+  EXPECT_TRUE(GetTextExtentWidths(c.DC, nullptr, 0, nullptr));
+  EXPECT_TRUE(GetTextExtentWidths(c.DC, &text, 1, &width));
+  EXPECT_EQ(width, Extent(c.DC, String(text)).cx);
 }

@@ -426,6 +426,78 @@ TEST_F(TPrintLayoutTest, ColumnsOfPlainCellsMeasureAsEachCellAlone) {
   }
 }
 
+// Random texts of the characters a grid holds, and of those the platform shapes otherwise:
+// digits, Latin words, Latin-1, Greek, Hebrew, CJK, an emoji, a combining mark, a tab.
+String RandomCellText(std::mt19937& Rng) {
+  static const String pool = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,-:/()%#"
+                             u"\u00E4\u00F6\u00FC\u00DF\u00E9\u00A0\u2014\u20AC\u03A9\u05E9\u65E5\u0301\t";
+  String text;
+  const std::size_t length = Rng() % 20;
+  const std::size_t from = Rng() % 4 == 0 ? pool.size() : 72;
+  for (std::size_t i = 0; i < length; ++i) text.push_back(pool[Rng() % from]);
+  if (Rng() % 32 == 0) text += u"\U0001F600";
+  return text;
+}
+
+struct TAheadCase {
+  const char* Name;
+  std::function<void(TNeoStringGrid*, TPrintSettings*)> Setup;
+  Integer Dpi = 0;
+};
+
+// The column widths measure the texts of the rows ahead together, in their columns' fonts, on
+// several threads: the layout is the one of every cell measured on its own through the canvas
+// (a handler keeps the pass reading each cell's look, so that it measures nothing ahead, and no
+// width is kept), under fonts that differ by column, row kind and cell, a fitted font scale, a
+// printer's resolution and cells of several lines; and the same again from widths kept.
+TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
+  const std::vector<TAheadCase> cases = {
+      {"natural", [](TNeoStringGrid*, TPrintSettings*) {}},
+      {"fitted to the page", [](TNeoStringGrid*, TPrintSettings* s) { s->SetFitToPage(fpAlways); }},
+      {"a printer's resolution", [](TNeoStringGrid*, TPrintSettings*) {}, 600},
+      {"fixed cells in a larger bold font and cells of their own",
+       [](TNeoStringGrid* g, TPrintSettings*) {
+         g->GetFixedFont()->SetSize(12);
+         g->GetFixedFont()->SetStyle(TFontStyles{fsBold});
+         for (Integer r = 5; r < g->GetRowCount(); r += 11) g->SetFontStyles(2, r, TFontStyles{fsItalic});
+         for (Integer r = 9; r < g->GetRowCount(); r += 13) g->SetFontNames(3, r, u"DejaVu Serif");
+       }},
+      {"word wrap", [](TNeoStringGrid* g, TPrintSettings*) { g->SetWordWrap(true); }},
+  };
+  for (const TAheadCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MakeGrid(TGridTestLayout{.ColCount = 5, .RowCount = 1501});
+    G->SetFixedCols(1);
+    G->SetFixedRows(1);
+    G->SetMultilineCells(true);
+    for (TFont* f : {G->GetFont(), G->GetFixedFont(), S()->GetFont()}) {
+      f->SetName(u"DejaVu Sans");
+      f->SetSize(8);
+    }
+    std::mt19937 rng(20261217);
+    for (Integer r = 0; r < G->GetRowCount(); ++r) {
+      G->SetCells(0, r, IntToStr(r));
+      G->SetCells(1, r, RandomCellText(rng));
+      G->SetCells(2, r, r % 3 ? String(u"Anna") : String(u"Clara Keller"));
+      G->SetCells(3, r, r % 17 == 0 ? u"two\r\nlines " + IntToStr(r) : RandomCellText(rng));
+      G->SetCells(4, r, IntToStr(r * 37 % 1000) + u"." + IntToStr(r % 100));
+    }
+    c.Setup(G, S());
+    TPrintTextWidths& kept = G->St().GetPrintRun().TextWidths;
+    kept = TPrintTextWidths(0, 0);
+    G->OnGetAlignment = [](TObject*, Integer, Integer, TAlignment&, TVAlignment&) {};
+    const TLayout alone = Preview(1, c.Dpi);
+    G->OnGetAlignment = nullptr;
+    kept = TPrintTextWidths();
+    ASSERT_GT(alone.Pages, 1);
+    const TLayout ahead = Preview(1, c.Dpi);
+    EXPECT_EQ(Describe(ahead), Describe(alone));
+    EXPECT_EQ(ahead, alone);
+    EXPECT_GT(kept.Count(), 1000u);
+    EXPECT_EQ(Preview(2, c.Dpi), alone);
+  }
+}
+
 // The widths a pass keeps, against a plain map: texts of every length added and found again in
 // turn, some of them under one hash so that they meet in the table, while it grows past thousands.
 TEST(TKnownTextWidthsTest, FindsWhatWasAddedAsAMapWould) {
