@@ -3,6 +3,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lib/grid/io/NeoGridTextEncoding.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
@@ -15,6 +18,25 @@ constexpr std::uint64_t HighBits = 0x8000800080008000u;
 
 // The high bit of each 16-bit unit of Word that is zero, and of no other unit.
 std::uint64_t ZeroUnits(std::uint64_t Word) { return (Word - LowUnits) & ~Word & HighBits; }
+
+#if defined(__SSE2__)
+// From From on, eight units at a time: the position of the first unit Hit marks in its group (a
+// vector of 16-bit lanes, all ones where a unit matches) in At, true; else false, At where fewer
+// than eight units are left.
+template <class THit>
+bool FindEights(StringView Text, std::size_t From, THit Hit, std::size_t& At) {
+  std::size_t i = From;
+  for (; i + 8 <= Text.size(); i += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + i));
+    if (const auto bits = static_cast<unsigned>(_mm_movemask_epi8(Hit(units)))) {
+      At = i + static_cast<std::size_t>(std::countr_zero(bits)) / 2;
+      return true;
+    }
+  }
+  At = i;
+  return false;
+}
+#endif
 
 // The first position at or after From whose character Found finds in its group of four (a mask
 // of the units' high bits), else whose character Match holds for; npos when none does.
@@ -81,6 +103,10 @@ std::size_t DecodeWellFormedUtf8(const Byte* Bytes, std::size_t Count, Char* Out
 }  // namespace
 
 std::size_t FindChar(StringView Text, Char C, std::size_t From) {
+#if defined(__SSE2__)
+  const __m128i c = _mm_set1_epi16(static_cast<short>(C));
+  if (FindEights(Text, From, [c](__m128i Units) { return _mm_cmpeq_epi16(Units, c); }, From)) return From;
+#endif
   const std::uint64_t pattern = LowUnits * C;
   return FindUnit(
       Text, From, [pattern](std::uint64_t Word) { return ZeroUnits(Word ^ pattern); },
@@ -88,6 +114,11 @@ std::size_t FindChar(StringView Text, Char C, std::size_t From) {
 }
 
 std::size_t FindLineBreak(StringView Text, std::size_t From) {
+#if defined(__SSE2__)
+  const __m128i cr8 = _mm_set1_epi16(u'\r'), lf8 = _mm_set1_epi16(u'\n');
+  const auto hit = [cr8, lf8](__m128i Units) { return _mm_or_si128(_mm_cmpeq_epi16(Units, cr8), _mm_cmpeq_epi16(Units, lf8)); };
+  if (FindEights(Text, From, hit, From)) return From;
+#endif
   constexpr std::uint64_t cr = LowUnits * u'\r', lf = LowUnits * u'\n';
   return FindUnit(
       Text, From, [](std::uint64_t Word) { return ZeroUnits(Word ^ cr) | ZeroUnits(Word ^ lf); },

@@ -176,6 +176,29 @@ TEST(TextLineReader, SearchesFindWhatFindFinds) {
   }
 }
 
+// The searches take eight characters at a time where they can, then four, then one: the character
+// sought at each place of texts of every length up to three groups of eight and a tail, among
+// characters that share a byte with it (its bytes swapped, its low byte under another high one),
+// found from every start as find finds it.
+TEST(TextLineReader, SearchesFindEachPlaceOfTheirGroups) {
+  for (const Char sought : {u',', u'\r', u'\n', Char(0xFFFF)}) {
+    const Char fillers[] = {static_cast<Char>((sought << 8) | (sought >> 8)), static_cast<Char>(0x2100 | (sought & 0xFF)),
+                            static_cast<Char>(sought ^ 1)};
+    for (std::size_t length = 0; length <= 27; ++length)
+      for (std::size_t at = 0; at <= length; ++at) {
+        String text(length, fillers[(length + at) % std::size(fillers)]);
+        if (at < length) text[at] = sought;
+        // A second one further on: a search from past the first finds it.
+        if (at + 9 < length) text[at + 9] = sought;
+        const StringView view(text);
+        for (std::size_t from = 0; from <= length + 1; ++from) {
+          ASSERT_EQ(FindChar(view, sought, from), view.find(sought, from)) << length << " " << at << " " << from;
+          ASSERT_EQ(FindLineBreak(view, from), view.find_first_of(u"\r\n", from)) << length << " " << at << " " << from;
+        }
+      }
+  }
+}
+
 // A long text: lines that run across many chunks, and chunk ends at every offset of a line.
 TEST(TextLineReader, LinesLongerThanAChunk) {
   std::string bytes = "\xEF\xBB\xBF";
