@@ -5,8 +5,6 @@
 // far column (a write far beyond the low cells) goes to a sorted list, so one write at column 10^9
 // costs one cell, and objects to a sorted list of their own; both lists sit in an extra block that
 // most rows never have. A row whose cells are all empty is freed, and so is an empty page.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/rtl/HugePages.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/GridIndexMove.h"
 
@@ -37,7 +36,6 @@ namespace {
 // cells are read.
 constexpr std::size_t BlockGranule = 32;
 constexpr std::size_t LargestPooled = 4096;
-constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
 constexpr std::size_t RegionBytes = std::size_t(32) << 20;
 
 struct TStoreBlockPool {
@@ -52,18 +50,10 @@ TStoreBlockPool& StoreBlockPool() {
   return *pool;
 }
 
-// A region aligned to a huge page, or nullptr when the system has no memory for it.
+// A region on huge pages, or nullptr when the system has no memory for it.
 char* NewStoreRegion() {
-  const std::size_t mapped = RegionBytes + HugePageBytes;
-  void* at = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (at == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(at);
-  const std::uintptr_t aligned = (start + HugePageBytes - 1) & ~(HugePageBytes - 1);
-  if (aligned > start) munmap(at, aligned - start);
-  if (start + mapped > aligned + RegionBytes)
-    munmap(reinterpret_cast<void*>(aligned + RegionBytes), start + mapped - (aligned + RegionBytes));
-  auto* region = reinterpret_cast<char*>(aligned);
-  madvise(region, RegionBytes, MADV_HUGEPAGE);
+  auto* region = static_cast<char*>(hugepages::Map(RegionBytes));
+  if (!region) return nullptr;
 #if defined(__SANITIZE_ADDRESS__)
   // The rows' texts and extras are reached through the region: the leak check looks there too.
   __lsan_register_root_region(region, RegionBytes);

@@ -6,27 +6,26 @@
 #include <mutex>
 #include <utility>
 
-#include <sys/mman.h>
-
 #include "lib/grid/core/NeoBaseGrid.h"
+#include "platform/rtl/HugePages.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
 
 namespace {
 
 // Room for a long list of changes (a replace over a million cells records as many) on huge pages:
-// room taken afresh costs a page fault for each page when it is first written, and a fault costs
-// much (tens of microseconds in a virtual machine), which took longer than the rest of recording
-// the changes; a huge page faults once for 512 pages. A short list keeps to the heap.
-constexpr std::size_t HugePage = std::size_t(2) << 20;
+// faulting in fresh room a 4 KB page at a time took longer than the rest of recording the
+// changes. A short list keeps to the heap.
+constexpr std::size_t HugePage = hugepages::PageBytes;
 
-// A block of memory, HugePage bytes on a huge page boundary (where the system grants huge pages)
-// or Bytes from the heap.
+// A block of memory: HugePage bytes on huge pages (where the system has room for them) or Bytes
+// from the heap.
 class TRoom {
 public:
   TRoom() = default;
   explicit TRoom(std::size_t Bytes) : FBytes(Bytes) {
-    if (Bytes == HugePage) FData = MapHugePage();
+    if (Bytes == HugePage) FData = hugepages::Map(Bytes);
+    FMapped = FData != nullptr;
     if (!FData) FData = ::operator new(Bytes);
   }
   TRoom(TRoom&& Other) noexcept
@@ -47,23 +46,9 @@ public:
   template <class T> T* As() const { return static_cast<T*>(FData); }
 
 private:
-  // A huge page's worth mapped on its boundary (one huge page more is mapped, so that a boundary
-  // lies within, and the ends around it go back); nullptr when the system has no room.
-  void* MapHugePage() {
-    void* mapped = mmap(nullptr, 2 * HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + HugePage - 1) & ~(std::uintptr_t(HugePage) - 1);
-    if (aligned > start) munmap(mapped, aligned - start);
-    munmap(reinterpret_cast<void*>(aligned + HugePage), start + HugePage - aligned);
-    void* room = reinterpret_cast<void*>(aligned);
-    madvise(room, HugePage, MADV_HUGEPAGE);
-    FMapped = true;
-    return room;
-  }
   void Free() noexcept {
     if (!FData) return;
-    if (FMapped) munmap(FData, FBytes);
+    if (FMapped) hugepages::Unmap(FData, FBytes);
     else ::operator delete(FData);
     FData = nullptr;
   }

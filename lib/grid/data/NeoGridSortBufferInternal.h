@@ -16,32 +16,26 @@
 #include <new>
 #include <vector>
 
+#include "platform/rtl/HugePages.h"
+
 namespace neogridsort {
 
 // Buffers from this size on are mapped; below it they come from the heap, which keeps a freed
 // block of that size for the next sort (malloc maps a block from 32 MB on afresh each time).
 inline constexpr std::size_t MapFrom = std::size_t(32) << 20;
 // The size mapped for a buffer of Bytes: whole huge pages.
-inline constexpr std::size_t HugePage = std::size_t(2) << 20;
-constexpr std::size_t MapBytes(std::size_t Bytes) { return (Bytes + HugePage - 1) & ~(HugePage - 1); }
+constexpr std::size_t MapBytes(std::size_t Bytes) { return hugepages::WholePages(Bytes); }
 
-// Bytes (what MapBytes gives) of zeroed memory on a huge page boundary, every page already there
-// (where the system can: else they fault in on first use, as heap memory does).
+// Bytes (what MapBytes gives) of zeroed memory on huge pages, every page already there (where the
+// system can: else they fault in on first use, as heap memory does).
 inline void* MapPrefilled(std::size_t Bytes) {
-  // One huge page more is mapped, so that a boundary lies within; the ends around it go back.
-  void* mapped = mmap(nullptr, Bytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + HugePage - 1) & ~(std::uintptr_t(HugePage) - 1);
-  if (aligned > start) munmap(mapped, aligned - start);
-  munmap(reinterpret_cast<void*>(aligned + Bytes), start + HugePage - aligned);
-  void* memory = reinterpret_cast<void*>(aligned);
-  madvise(memory, Bytes, MADV_HUGEPAGE);
+  void* memory = hugepages::Map(Bytes);
+  if (!memory) throw std::bad_alloc();
   madvise(memory, Bytes, MADV_POPULATE_WRITE);
   return memory;
 }
 
-inline void UnmapPrefilled(void* Memory, std::size_t Bytes) noexcept { munmap(Memory, Bytes); }
+inline void UnmapPrefilled(void* Memory, std::size_t Bytes) noexcept { hugepages::Unmap(Memory, Bytes); }
 
 // Buffers from this size up to MapFrom come from the heap with their whole pages filled in one call:
 // the heap maps such a block afresh for the first sort too, and a fault per page cost more than
