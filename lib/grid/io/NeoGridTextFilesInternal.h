@@ -147,7 +147,7 @@ inline TEncoding* GridFileEncoding(TGridEncoding Encoding) {
 }
 
 // The position of the first C in Text at or after From; StringView::npos when there is none. The
-// characters are compared four at a time: most lines of a file are searched through whole.
+// characters are compared eight or four at a time: most lines of a file are searched through whole.
 std::size_t FindChar(StringView Text, Char C, std::size_t From);
 // The same for the first CR or LF.
 std::size_t FindLineBreak(StringView Text, std::size_t From);

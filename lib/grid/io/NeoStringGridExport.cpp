@@ -102,11 +102,8 @@ bool TSavedTexts::StoredServes(StringView Stored, TObject* Object, Integer RealC
   if (Object &&
       (Stored.empty() || s.FSaveVirtCells || (!s.FSaveMergedCells && FGrid.IsMergedNonBaseCell(RealCol, ARow))))
     return false;
-  // Markup needs a "<" or the rich text start; SaveCell makes such texts plain. The "<" is looked
-  // for over the whole text without a branch: most texts hold none.
-  bool angle = false;
-  for (const Char c : Stored) angle |= c == u'<';
-  if (angle || Stored.starts_with(u"{\\")) {
+  // Markup needs a "<" or the rich text start; SaveCell makes such texts plain.
+  if (Stored.starts_with(u"{\\") || FindChar(Stored, u'<', 0) != StringView::npos) {
     const Integer kind = DetectCellTextKind(Stored, s.FEnableHTML);
     if (kind == ctkHtml || kind == ctkRichText) return false;
   }
