@@ -1318,10 +1318,10 @@ TEST_F(Filtering, NarrowingDownTheWholeRowByRandomKeysShowsThePlainModelsRowsAtE
 // place in runs, handing a text to the general test only where it holds a unit that may need it.
 // The rows left are those a plain model of the row test keeps (the shown text's markup made plain,
 // trimmed, pair-encoded characters decoded, then the reference evaluation), in their order and
-// with their cells, at text lengths below, at and past a block of the scan and a cell's own room,
-// over case pairs that upper-case alike only outside ASCII (the dotless i, the long s, the sharp s,
-// umlauts) and over emoji, CJK, markup and pair-encoded characters. Seeded, so that a failure
-// repeats.
+// with their cells, at text lengths below, at and past a block of the scan and a cell's own room
+// and in long runs where the infix's first character stands almost everywhere, over case pairs
+// that upper-case alike only outside ASCII (the dotless i, the long s, the sharp s, umlauts) and
+// over emoji, CJK, markup and pair-encoded characters. Seeded, so that a failure repeats.
 TEST_F(Filtering, AColumnsPlainInfixTestedInRunsKeepsThePlainModelsRows) {
   constexpr Integer Rows = 300;
   std::mt19937 random(20261217);
@@ -1337,7 +1337,9 @@ TEST_F(Filtering, AColumnsPlainInfixTestedInRunsKeepsThePlainModelsRows) {
   for (Integer r = 1; r <= Rows; ++r)
     for (Integer c = 0; c < 3; ++c) {
       String& t = model[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-      const std::size_t length = below(30);
+      // Now and then a long run of m in either case, where a search of "mam" tries every place.
+      if (below(10) == 0) t = String(60 + below(300), below(2) == 0 ? u'm' : u'M');
+      const std::size_t length = t.size() + below(30);
       // Mostly plain letters, so that most rows are answered in place.
       while (t.size() < length) t += below(6) == 0 ? other[below(std::size(other))] : plain[below(std::size(plain))];
       grid->SetCells(c, r, t);
@@ -1348,7 +1350,8 @@ TEST_F(Filtering, AColumnsPlainInfixTestedInRunsKeepsThePlainModelsRows) {
     if (Text.find(u"|\\") != String::npos) Text = DecodePairEncodedText(Text);
     return EvalFilterExpression(Condition, Text, CaseSensitive);
   };
-  const String infixes[] = {u"m", u"M", u"a", u"ma", u"MA", u"i", u"I", u"s", u"S", u"am", u"x", u"\u00E4", u"|", u"-"};
+  const String infixes[] = {u"m",  u"M", u"a", u"ma", u"MA", u"i",      u"I", u"s",
+                            u"S",  u"am", u"x", u"mam", u"MAM", u"\u00E4", u"|", u"-"};
   for (int step = 0; step < 120; ++step) {
     const String infix = infixes[below(std::size(infixes))];
     const bool narrow = below(4) == 0, shown = !narrow && below(2) == 0, caseSensitive = !narrow && below(2) == 0;
