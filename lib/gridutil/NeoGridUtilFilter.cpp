@@ -620,6 +620,12 @@ bool MatchCompiled(const TCompiledFilter& Filter, StringView Text) {
   return p.MatchAll(Text);
 }
 
+std::optional<TPlainInfix> PlainInfixOf(const TCompiledFilter& Filter) {
+  const TCompiledFilter::TParsed& p = Filter.Parsed();
+  if (p.Plain != TCompiledFilter::TParsed::plInfix) return std::nullopt;
+  return TPlainInfix{p.Single->Infix, p.CaseSensitive, p.Single->Negate};
+}
+
 String StripBlanksOutsideQuotes(StringView Text) {
   String result;
   result.reserve(Text.size());

@@ -4,6 +4,7 @@
 // '>', '>=', '<', '<=' (numeric, date-time or text, whichever both sides are), '!' negation and
 // double-quoted literals.
 #include <memory>
+#include <optional>
 
 #include "platform/rtl/SysUtils.h"
 
@@ -24,6 +25,17 @@ private:
 };
 TCompiledFilter CompileFilterExpression(StringView Expression, bool CaseSensitive);
 bool MatchCompiled(const TCompiledFilter& Filter, StringView Text);
+
+// What a compiled expression of one plain "*text*" operand (no '?', no comparison) looks for:
+// MatchCompiled gives true exactly when the text holds Infix (without CaseSensitive: the text as
+// AnsiUpperCase has it, Infix upper-cased already), or with Negate (a '!' at its end) exactly when
+// it does not. Infix is held by the filter. Nothing for every other expression.
+struct TPlainInfix {
+  StringView Infix;
+  bool CaseSensitive = false;
+  bool Negate = false;
+};
+std::optional<TPlainInfix> PlainInfixOf(const TCompiledFilter& Filter);
 
 // One operand: two double quotes match only the empty text; otherwise MatchFilterPattern, on the
 // upper-cased texts unless CaseSensitive.

@@ -20,6 +20,7 @@
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
 #include "platform/rtl/CharLanes.h"
+#include "platform/rtl/LinearSearch.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/UnicodeCase.h"
 
@@ -139,6 +140,102 @@ private:
   charlanes::TLanes FFirstEitherCase;   // the first character with bit 0x20 set, in every lane
 };
 
+// The test of one cell's stored text for an expression that is one plain "*text*" operand
+// (PlainInfixOf) whose characters all lie above the blank, so that trimming the text changes no
+// answer: whether the text holds the infix as MatchCompiled looks for it, read in place. A text
+// holding a unit that asks for more is left to the general test: '|' (pair-encoded characters),
+// for a shown text '<' (markup) and the empty text (the column's format), and without case any
+// unit from U+0080 on (only ASCII upper-cases as A-Z for a-z). Each block of units is tested for
+// those and for the infix's first character at once; only the places where that stands are
+// compared with the whole infix.
+class TInfixScan {
+public:
+  // Whether a scan can answer for Plain.
+  static bool Fits(const TPlainInfix& Plain) {
+    return !Plain.Infix.empty() && std::all_of(Plain.Infix.begin(), Plain.Infix.end(), [&](Char C) {
+      return C > u' ' && (Plain.CaseSensitive || (C < 0x80 && AsciiUpper(C) == C));
+    });
+  }
+
+  // Plain: see Fits. Shown: the texts are those a cell shows (fcVirtual).
+  TInfixScan(const TPlainInfix& Plain, bool Shown)
+      : FInfix(Plain.Infix), FCaseSensitive(Plain.CaseSensitive), FShown(Shown), FNegate(Plain.Negate) {
+    const Char first = FInfix.front();
+    const Char caseBit = !FCaseSensitive && first >= u'A' && first <= u'Z' ? 0x20 : 0;
+    FFirstBit = charlanes::Splat(caseBit);
+    FFirst = charlanes::Splat(static_cast<Char>(first | caseBit));
+  }
+
+  bool Negate() const { return FNegate; }
+
+  // Whether Text holds the infix; hdGeneral when it holds a unit that asks for the general test.
+  // Text's data must be readable for Lanes units even when it is shorter (a text of the cell
+  // store, see TCellStore::TRowCursor::ReadableUnits).
+  TCellScan::THeld Holds(StringView Text) const {
+    using namespace charlanes;
+    const std::size_t n = Text.size(), m = FInfix.size();
+    if (n == 0) return FShown ? TCellScan::hdGeneral : TCellScan::hdNo;
+    const Char* const text = Text.data();
+    if (n <= Lanes) {
+      const TMarks marks = Marks(text);
+      if ((marks.Others & FirstLanes(n)) != 0) return TCellScan::hdGeneral;
+      if (m > n) return TCellScan::hdNo;
+      for (unsigned hits = marks.Firsts & FirstLanes(n - m + 1); hits != 0; hits = WithoutLowestLane(hits))
+        if (StandsAt(text + LowestLane(hits))) return TCellScan::hdYes;
+      return TCellScan::hdNo;
+    }
+    unsigned firsts = 0;
+    for (std::size_t i = 0;; i += Lanes) {
+      const TMarks marks = Marks(text + std::min(i, n - Lanes));
+      if (marks.Others != 0) return TCellScan::hdGeneral;
+      firsts |= marks.Firsts;
+      if (i + Lanes >= n) break;
+    }
+    if (firsts == 0 || m > n) return TCellScan::hdNo;
+    // Every place in turn while the comparisons stay within the budget; a text where the infix
+    // almost stands everywhere then goes to the general test, whose search takes linear time.
+    std::size_t budget = LinearSearchBudget(n);
+    for (std::size_t i = 0; i + m <= n; ++i) {
+      if (!FirstAt(text[i])) continue;
+      if (StandsAt(text + i)) return TCellScan::hdYes;
+      budget -= std::min(budget, m);
+      if (budget == 0) return TCellScan::hdGeneral;
+    }
+    return TCellScan::hdNo;
+  }
+
+private:
+  struct TMarks {
+    unsigned Firsts;   // the lanes holding the infix's first character (without case: in either case)
+    unsigned Others;   // the lanes holding a unit that asks for the general test
+  };
+
+  TMarks Marks(const Char* From) const {
+    using namespace charlanes;
+    const TLanes block = Load(From);
+    TLanes others = block == Splat(u'|');
+    if (FShown) others |= block == Splat(u'<');
+    if (!FCaseSensitive) others |= block > Splat(0x7F);
+    return {Mask((block | FFirstBit) == FFirst), Mask(others)};
+  }
+
+  bool FirstAt(Char C) const { return (C | FFirstBit[0]) == FFirst[0]; }
+
+  // Whether the infix stands at Place, at least its length before the text's end (without case
+  // the text is ASCII there).
+  bool StandsAt(const Char* Place) const {
+    for (std::size_t k = 0; k < FInfix.size(); ++k)
+      if ((FCaseSensitive ? Place[k] : AsciiUpper(Place[k])) != FInfix[k]) return false;
+    return true;
+  }
+
+  String FInfix;
+  bool FCaseSensitive, FShown, FNegate;
+  // In every lane: the bit a unit is compared to the first character without (that of small
+  // letters for a capital without case, none otherwise), and the first character with that bit.
+  charlanes::TLanes FFirstBit, FFirst;
+};
+
 // Whether the whole-row text holds column ACol's cell: with WholeLines every column's, otherwise
 // those outside IgnoreColumns.
 bool InRowText(const TNeoStringGrid& Grid, Integer ACol, bool WholeLines) {
@@ -232,6 +329,7 @@ struct TItemTest {
   String Prefix, Suffix;
   std::optional<TCompiledFilter> Compiled;   // an expression that is not empty
   std::optional<TCellScan> CellScan;         // fcRow, a condition that matches within cells
+  std::optional<TInfixScan> InfixScan;       // a cell's text as it is, a plain "*text*" expression
   bool Failing = false;                      // reading the condition raised: no row matches
   // The joined result can no longer change once it is false (this and every later enabled item
   // joins with foAND), or once it is true (every one joins with foOR).
@@ -268,6 +366,10 @@ TItemTest ReadItem(const TFilterData& Item) {
       if (!test.Condition.empty() && MatchesWithinCells(test.Condition)) test.CellScan.emplace(test.Condition, test.RemoveAccented);
     } else if (test.Method == fmExpression && !test.Condition.empty()) {
       test.Compiled = CompileFilterExpression(test.Condition, Item.GetCaseSensitive());
+      const std::optional<TPlainInfix> plain = PlainInfixOf(*test.Compiled);
+      const bool asItIs = (test.Data == fcNormal || test.Data == fcVirtual) && !test.RemoveAccented &&
+                          test.Prefix.empty() && test.Suffix.empty();
+      if (asItIs && plain && TInfixScan::Fits(*plain)) test.InfixScan.emplace(*plain, test.Data == fcVirtual);
     }
   } catch (const Exception&) {
     test.Failing = true;
@@ -351,6 +453,7 @@ public:
       FInPlace = FInPlace && (!test.Enabled || inPlace);
     }
     FOnlyRowItem = OnlyRowItem();
+    FOnlyCellItem = OnlyCellItem();
     // The cells the whole-row text is made of (AppendRowText).
     for (Integer c = 0, count = wholeRow ? Grid.GetColCount() : 0; c < count; ++c)
       if (InRowText(Grid, c, FRow.WholeLines)) {
@@ -404,10 +507,29 @@ public:
   // The rows First .. Last-1 tested in place one after the other (see MatchInPlace), each one that
   // fails handed to Fail, until a row needs the general test: the row the run stopped at, Last
   // when none did. Nothing outside the row test runs meanwhile. A filter of one whole-row item
-  // (a narrowing down on the whole row) goes from one row's cells to the next.
+  // (a narrowing down on the whole row) goes from one row's cells to the next, a filter of one
+  // item tested by its infix (a narrowing down on a column) from one row's cell to the next.
   template <class TFail>
   Integer MatchRunInPlace(Integer First, Integer Last, TFail&& Fail) {
     if (!FInPlace) return First;
+    if (FOnlyCellItem) {
+      const TItemTest& item = FItems[*FOnlyCellItem];
+      const TInfixScan& scan = *item.InfixScan;
+      const Integer column = FSources[*FOnlyCellItem].Column;
+      // The row's result, the item joined to the start's true, when the cell holds the infix and
+      // when it does not.
+      const bool passesHeld = JoinResult(item.Operation, true, !scan.Negate());
+      const bool passesNot = JoinResult(item.Operation, true, scan.Negate());
+      grids::TCellStore::TRowCursor& cursor = *FCursor;
+      for (Integer r = First; r < Last; ++r) {
+        cursor.ReadAhead(r, FFirstColumn, FLastColumn);
+        cursor.Seek(r);
+        const TCellScan::THeld held = scan.Holds(cursor.Text(column));
+        if (held == TCellScan::hdGeneral) return r;
+        if (!(held == TCellScan::hdYes ? passesHeld : passesNot)) Fail(r);
+      }
+      return Last;
+    }
     if (FOnlyRowItem) {
       const TItemTest& item = FItems[*FOnlyRowItem];
       // The row's result, the item joined to the start's true, when the row holds the condition
@@ -467,17 +589,32 @@ private:
     return TCellScan::hdNo;
   }
 
-  // The index of the only enabled item when that is a whole-row item tested cell by cell.
-  std::optional<std::size_t> OnlyRowItem() const {
+  // The index of the only enabled item.
+  std::optional<std::size_t> OnlyItem() const {
     std::optional<std::size_t> only;
     for (std::size_t i = 0; i < FItems.size(); ++i) {
       if (!FItems[i].Enabled) continue;
       if (only) return std::nullopt;
       only = i;
     }
+    return only;
+  }
+
+  // The index of the only enabled item when that is a whole-row item tested cell by cell.
+  std::optional<std::size_t> OnlyRowItem() const {
+    const std::optional<std::size_t> only = OnlyItem();
     if (!only || FSources[*only].Source != tsRow) return std::nullopt;
     const TItemTest& item = FItems[*only];
     return item.Condition.empty() || item.CellScan ? only : std::nullopt;
+  }
+
+  // The index of the only enabled item when that reads its cell's stored text and is tested by
+  // its infix (TInfixScan).
+  std::optional<std::size_t> OnlyCellItem() const {
+    const std::optional<std::size_t> only = OnlyItem();
+    if (!only || FSources[*only].Source != tsStored) return std::nullopt;
+    const TItemTest& item = FItems[*only];
+    return item.InfixScan && !item.Failing ? only : std::nullopt;
   }
 
   bool Current(const TFilter& Filter) const {
@@ -523,6 +660,7 @@ private:
   std::vector<Integer> FRowColumns;   // of the whole-row text's cells
   std::optional<grids::TCellStore::TRowCursor> FCursor;   // over the grid's store, once refreshed
   std::optional<std::size_t> FOnlyRowItem;   // see OnlyRowItem
+  std::optional<std::size_t> FOnlyCellItem;  // see OnlyCellItem
   Integer FFirstColumn = 0, FLastColumn = -1;   // the columns the test in place reads
   String FRowText;
 };

@@ -1,5 +1,6 @@
 #include "lib/gridutil/NeoGridUtilFilter.h"
 
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -291,6 +292,45 @@ TEST_F(GridFilter, PlainConditionsMatchAsTheReferenceOnEveryKindOfText) {
           EXPECT_EQ(MatchCompiled(compiled, text), EvalFilterExpression(condition, text, caseSensitive))
               << U8(condition) << " on \"" << U8(text) << "\"" << (caseSensitive ? ", case-sensitive" : "");
       }
+}
+
+// The infix a plain "*text*" condition is answered by: given for that form alone (negated by a '!'
+// at its end), upper-cased without case, nothing for any other form; and where given, whether the
+// text (upper-cased without case) holds it is the compiled answer, on texts of every kind.
+TEST_F(GridFilter, APlainInfixIsGivenForThatFormAloneAndAnswersAsTheCompiledForm) {
+  Use(tlEnglish);
+  const struct {
+    const Char* Condition;
+    bool CaseSensitive;
+    const Char* Infix;   // nullptr: none given
+    bool Negate;
+  } cases[] = {
+      {u"*mi*", false, u"MI", false},          {u"*mi*", true, u"mi", false},
+      {u" * m i * ", false, u"MI", false},     {u"=*\u00E4*", false, u"\u00C4", false},
+      {u"*\u00DF*", false, u"\u00DF", false}, {u"*mi*!", false, u"MI", true},
+      {u"*\"a b\"*", true, u"a b", false},    {u"mi*", false, nullptr, false},
+      {u"*mi", false, nullptr, false},         {u"*m?i*", false, nullptr, false},
+      {u"*m*i*", false, nullptr, false},       {u"!*mi*", false, nullptr, false},
+      {u">5", false, nullptr, false},          {u"*mi*|*ka*", false, nullptr, false},
+      {u"\"\"", false, nullptr, false},        {u"mi", false, nullptr, false},
+  };
+  const String texts[] = {u"",         u"mika",         u"MIKA",          u"  mi  ",     u"\u0131mi",
+                          u"\u0131",   u"M\u0131",      u"\u00E4pfel",    u"\u00C4",     u"stra\u00DFe",
+                          u"STRASSE",  u"\U0001F600mi", u"x|\\mi",        u"a b",        u"A B"};
+  for (const auto& c : cases) {
+    const TCompiledFilter compiled = CompileFilterExpression(c.Condition, c.CaseSensitive);
+    const std::optional<TPlainInfix> plain = PlainInfixOf(compiled);
+    ASSERT_EQ(plain.has_value(), c.Infix != nullptr) << U8(c.Condition);
+    if (!plain) continue;
+    EXPECT_EQ(String(plain->Infix), String(c.Infix)) << U8(c.Condition);
+    EXPECT_EQ(plain->CaseSensitive, c.CaseSensitive) << U8(c.Condition);
+    EXPECT_EQ(plain->Negate, c.Negate) << U8(c.Condition);
+    for (const String& text : texts) {
+      const String subject = c.CaseSensitive ? text : AnsiUpperCase(text);
+      EXPECT_EQ(MatchCompiled(compiled, text), (subject.find(plain->Infix) != String::npos) != plain->Negate)
+          << U8(c.Condition) << " on \"" << U8(text) << "\"";
+    }
+  }
 }
 
 // Random texts and plain conditions of ASCII letters in either case, blanks and now and then one of

@@ -15,7 +15,9 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
+#include "lib/render/NeoHTMLText.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/ImgList.h"
@@ -1308,6 +1310,83 @@ TEST_F(Filtering, NarrowingDownTheWholeRowByRandomKeysShowsThePlainModelsRowsAtE
   ASSERT_EQ(grid->GetRowCount(), Rows + 1);
   for (Integer r = 1; r <= Rows; ++r)
     for (Integer c = 0; c < 2; ++c)
+      EXPECT_EQ(grid->GetCells(c, r), model[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) << "row " << r;
+}
+
+// A filter of one plain "*text*" item on a column, the stored or the shown text, with case or
+// without, negated or not, and a narrowing down on the column: a plain grid tests the rows in
+// place in runs, handing a text to the general test only where it holds a unit that may need it.
+// The rows left are those a plain model of the row test keeps (the shown text's markup made plain,
+// trimmed, pair-encoded characters decoded, then the reference evaluation), in their order and
+// with their cells, at text lengths below, at and past a block of the scan and a cell's own room
+// and in long runs where the infix's first character stands almost everywhere, over case pairs
+// that upper-case alike only outside ASCII (the dotless i, the long s, the sharp s, umlauts) and
+// over emoji, CJK, markup and pair-encoded characters. Seeded, so that a failure repeats.
+TEST_F(Filtering, AColumnsPlainInfixTestedInRunsKeepsThePlainModelsRows) {
+  constexpr Integer Rows = 300;
+  std::mt19937 random(20261217);
+  const auto below = [&](std::size_t N) { return static_cast<std::size_t>(random() % N); };
+  const String plain[] = {u"m", u"M", u"a", u"A", u"i", u"I", u"s", u"S", u"ma", u"x"};
+  const String other[] = {u" ",       u"|",      u"<",           u"<b>",          u"</b>",     u"\u00E4",
+                          u"\u00C4", u"\u00DF", u"\u0131",     u"\u017F",      u"\u4E2D",  u"\U0001F600",
+                          u"&amp;",   u"|\\",   EncodePairEncodedText(u"\u00E4m"), u"-"};
+  auto* grid = AddGrid<TNeoStringGrid>({.Bounds = {0, 0, 400, 300}, .ColCount = 3});
+  grid->SetRowCount(Rows + 1);
+  grid->SetFixedRows(1);
+  std::vector<std::array<String, 3>> model(Rows + 1);
+  for (Integer r = 1; r <= Rows; ++r)
+    for (Integer c = 0; c < 3; ++c) {
+      String& t = model[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      // Now and then a long run of m in either case, where a search of "mam" tries every place.
+      if (below(10) == 0) t = String(60 + below(300), below(2) == 0 ? u'm' : u'M');
+      const std::size_t length = t.size() + below(30);
+      // Mostly plain letters, so that most rows are answered in place.
+      while (t.size() < length) t += below(6) == 0 ? other[below(std::size(other))] : plain[below(std::size(plain))];
+      grid->SetCells(c, r, t);
+    }
+  const auto keeps = [](String Text, const String& Condition, bool Shown, bool CaseSensitive) {
+    if (Shown && Text.find(u"</") != String::npos) Text = HtmlToPlainText(Text);
+    Text = Trim(Text);
+    if (Text.find(u"|\\") != String::npos) Text = DecodePairEncodedText(Text);
+    return EvalFilterExpression(Condition, Text, CaseSensitive);
+  };
+  const String infixes[] = {u"m",  u"M", u"a", u"ma", u"MA", u"i",      u"I", u"s",
+                            u"S",  u"am", u"x", u"mam", u"MAM", u"\u00E4", u"|", u"-"};
+  for (int step = 0; step < 120; ++step) {
+    const String infix = infixes[below(std::size(infixes))];
+    const bool narrow = below(4) == 0, shown = !narrow && below(2) == 0, caseSensitive = !narrow && below(2) == 0;
+    const Integer column = static_cast<Integer>(below(3));
+    const String condition = u"*" + infix + (!narrow && below(4) == 0 ? u"*!" : u"*");
+    if (narrow) {
+      grid->NarrowDown(infix, TNarrowDownOptions{}, column);
+    } else {
+      TFilterData* item = grid->GetFilter()->Add();
+      item->SetColumn(static_cast<SmallInt>(column));
+      item->SetData(shown ? fcVirtual : fcNormal);
+      item->SetCaseSensitive(caseSensitive);
+      item->SetCondition(condition);
+      grid->ApplyFilter();
+    }
+    std::vector<Integer> expected;
+    for (Integer r = 1; r <= Rows; ++r)
+      if (keeps(model[static_cast<std::size_t>(r)][static_cast<std::size_t>(column)], condition, shown, caseSensitive))
+        expected.push_back(r);
+    const std::string trace = "step " + std::to_string(step) + " " + UTF8Encode(condition) + " on column " +
+                              std::to_string(column) + (shown ? ", shown" : "") + (caseSensitive ? ", case" : "");
+    ASSERT_EQ(grid->GetRowCount() - 1, static_cast<Integer>(expected.size())) << trace;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      for (Integer c = 0; c < 3; ++c)
+        ASSERT_EQ(grid->GetCells(c, static_cast<Integer>(i + 1)),
+                  model[static_cast<std::size_t>(expected[i])][static_cast<std::size_t>(c)])
+            << trace << ", row " << expected[i];
+    if (narrow)
+      grid->NarrowDown(String(), column);
+    else
+      grid->RemoveAllFilters();
+    ASSERT_EQ(grid->GetRowCount(), Rows + 1) << trace;
+  }
+  for (Integer r = 1; r <= Rows; ++r)
+    for (Integer c = 0; c < 3; ++c)
       EXPECT_EQ(grid->GetCells(c, r), model[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) << "row " << r;
 }
 
