@@ -610,12 +610,12 @@ private:
     return FIgnoreBlanks && Empty1 != Empty2 ? TNeoGridSorter::PlaceBlanks(FSettings, Direction, Empty1, Empty2, R) : R;
   }
 
-  // Row Id's text as compared. A text equal to the row's before shares its text; the first
-  // InternLimit distinct texts are looked up (without a copy), so that a repeated one is kept once;
-  // past them a Lasting text (one that stays where it is while the keys are in use) is pointed at
-  // where it stands, and every other one appended to the buffer (its offset kept until the buffer
-  // is whole). While every text is one of those looked up, each key's distinct text is numbered
-  // (RankKeys).
+  // Row Id's text as compared. A text equal to the row's before shares its text; the distinct
+  // texts are looked up (without a copy) while KeepLookingUp holds, so that a repeated one is kept
+  // once; past them a Lasting text (one that stays where it is while the keys are in use) is
+  // pointed at where it stands, and every other one appended to the buffer (its offset kept until
+  // the buffer is whole). While every text is one of those looked up, each key's distinct text is
+  // numbered (RankKeys).
   void AddText(StringView Text, std::size_t Id, bool Lasting) {
     StringView compared = Text;
     if (FStyle == ssAlphaNoCase) {
@@ -649,11 +649,20 @@ private:
       textId = static_cast<uint16_t>(FDistinct.size());
       FDistinct.push_back({at, length});
       FInterned.emplace(String(compared), TInterned{at, textId});
-      FInterning = FInterned.size() < InternLimit;
+      FInterning = KeepLookingUp();
     }
     AddKey({prefix, copy ? nullptr : Text.data(), length, static_cast<uint32_t>(Id)}, at, textId);
     // Texts that do not last are all copied: the buffer is made room for by the first ones.
     if (FTexts.size() == SampleTexts && !Lasting) MakeRoomForTexts(FChars, FCount);
+  }
+
+  // Whether the texts are still looked up: the first FewTexts distinct ones always, more (up to
+  // InternLimit) while the rows read so far repeat their texts often enough that the column may
+  // turn out to be one of few texts, sorted by ranks. A column of mostly distinct texts stops at
+  // FewTexts, each look-up past them finding nothing.
+  bool KeepLookingUp() const {
+    const std::size_t distinct = FInterned.size(), texts = FTexts.size() + 1;
+    return distinct < FewTexts || (distinct < InternLimit && (texts - distinct) * 16 >= texts);
   }
 
   // A key whose text stands at Offset in the buffer (or InPlace at Key.Chars), numbered TextId
@@ -682,7 +691,7 @@ private:
     std::size_t operator()(StringView Text) const { return std::hash<StringView>{}(Text); }
   };
 
-  static constexpr std::size_t InternLimit = 4096;
+  static constexpr std::size_t FewTexts = 4096, InternLimit = 65534;
   static constexpr uint16_t NoTextId = UINT16_MAX;
   static_assert(InternLimit < NoTextId);
   // The offset of a key whose text is pointed at where it stands.
