@@ -1,13 +1,14 @@
 #pragma once
 // The memory of a sort's big buffers (the keys, the row order, the merge buffer, the move's maps).
 //
-// A buffer from 32 MB on is mapped afresh by malloc at each sort, and every page of it then costs a
-// fault when it is first written: at millions of rows the faults took more time than the reading
-// of the keys. Such a buffer is therefore mapped here with its pages filled in one call
-// (MADV_POPULATE_WRITE), on huge pages where the system grants them (fewer faults, and fewer TLB
-// misses while the merge and the move jump about). A smaller buffer comes from the heap as usual,
-// which hands the next sort the block the last one freed, its pages already there; from 1 MB on its
-// pages are filled in one call as well, for a first sort.
+// Room taken afresh costs a fault for each 4 KB page when it is first written. At a million rows
+// the buffers are several MB each, and on a virtual machine a fault costs tens of microseconds
+// whether or not the pages were filled in beforehand (MADV_POPULATE_WRITE fills the system's page
+// tables, not the host's): the faults of a first sort's buffers took longer than its merge. A
+// buffer of a huge page or more is therefore mapped on huge pages where the system grants them (a
+// fault for 512 pages, and fewer TLB misses while the merge and the move jump about), with its
+// pages filled in one call. A smaller buffer comes from the heap as usual; from 1 MB on its pages
+// are filled in one call as well.
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -20,9 +21,8 @@
 
 namespace neogridsort {
 
-// Buffers from this size on are mapped; below it they come from the heap, which keeps a freed
-// block of that size for the next sort (malloc maps a block from 32 MB on afresh each time).
-inline constexpr std::size_t MapFrom = std::size_t(32) << 20;
+// Buffers from this size on are mapped on huge pages; below it they come from the heap.
+inline constexpr std::size_t MapFrom = hugepages::PageBytes;
 // The size mapped for a buffer of Bytes: whole huge pages.
 constexpr std::size_t MapBytes(std::size_t Bytes) { return hugepages::WholePages(Bytes); }
 
@@ -38,8 +38,7 @@ inline void* MapPrefilled(std::size_t Bytes) {
 inline void UnmapPrefilled(void* Memory, std::size_t Bytes) noexcept { hugepages::Unmap(Memory, Bytes); }
 
 // Buffers from this size up to MapFrom come from the heap with their whole pages filled in one call:
-// the heap maps such a block afresh for the first sort too, and a fault per page cost more than
-// the call.
+// the heap maps such a block afresh for the first sort too.
 inline constexpr std::size_t FillFrom = std::size_t(1) << 20;
 
 // Fills in the pages that lie wholly within Bytes from Memory (heap memory: the ends share pages
