@@ -26,16 +26,76 @@ inline constexpr std::size_t MapFrom = hugepages::PageBytes;
 // The size mapped for a buffer of Bytes: whole huge pages.
 constexpr std::size_t MapBytes(std::size_t Bytes) { return hugepages::WholePages(Bytes); }
 
-// Bytes (what MapBytes gives) of zeroed memory on huge pages, every page already there (where the
-// system can: else they fault in on first use, as heap memory does).
+// The mapped blocks a sort's buffers gave back while the sort goes on (a TBlockReuse lives), kept
+// for its later buffers: their pages are there already, so a buffer made in one costs no fault and
+// no zeroing. A sort's keys, entries and maps of a million rows come and go by the tens of MB.
+class TBlockReuse {
+public:
+  TBlockReuse() { ++State().Depth; }
+  // The last one going unmaps the blocks kept.
+  ~TBlockReuse() {
+    TState& state = State();
+    if (--state.Depth > 0) return;
+    for (const TBlock& block : state.Kept) hugepages::Unmap(block.Memory, block.Bytes);
+    state.Kept.clear();
+  }
+  TBlockReuse(const TBlockReuse&) = delete;
+  TBlockReuse& operator=(const TBlockReuse&) = delete;
+
+  // A kept block of Bytes (whole huge pages), the smallest that holds them, cut to Bytes; nullptr
+  // when none is kept.
+  static void* Take(std::size_t Bytes) noexcept {
+    std::vector<TBlock>& kept = State().Kept;
+    auto best = kept.end();
+    for (auto b = kept.begin(); b != kept.end(); ++b)
+      if (b->Bytes >= Bytes && (best == kept.end() || b->Bytes < best->Bytes)) best = b;
+    if (best == kept.end()) return nullptr;
+    const TBlock block = *best;
+    kept.erase(best);
+    if (block.Bytes > Bytes) hugepages::Unmap(static_cast<char*>(block.Memory) + Bytes, block.Bytes - Bytes);
+    return block.Memory;
+  }
+  // Keeps a block given back while a sort goes on; false (not kept) otherwise.
+  static bool Keep(void* Memory, std::size_t Bytes) noexcept {
+    TState& state = State();
+    if (state.Depth == 0) return false;
+    try {
+      state.Kept.push_back({Memory, Bytes});
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
+private:
+  struct TBlock {
+    void* Memory;
+    std::size_t Bytes;
+  };
+  struct TState {
+    int Depth = 0;
+    std::vector<TBlock> Kept;
+  };
+  static TState& State() noexcept {
+    thread_local TState state;
+    return state;
+  }
+};
+
+// Bytes (what MapBytes gives) of memory on huge pages, every page already there (where the system
+// can: else they fault in on first use, as heap memory does): a block a sort under way gave back,
+// else one mapped afresh (zeroed).
 inline void* MapPrefilled(std::size_t Bytes) {
+  if (void* kept = TBlockReuse::Take(Bytes)) return kept;
   void* memory = hugepages::Map(Bytes);
   if (!memory) throw std::bad_alloc();
   madvise(memory, Bytes, MADV_POPULATE_WRITE);
   return memory;
 }
 
-inline void UnmapPrefilled(void* Memory, std::size_t Bytes) noexcept { hugepages::Unmap(Memory, Bytes); }
+inline void UnmapPrefilled(void* Memory, std::size_t Bytes) noexcept {
+  if (!TBlockReuse::Keep(Memory, Bytes)) hugepages::Unmap(Memory, Bytes);
+}
 
 // Buffers from this size up to MapFrom come from the heap with their whole pages filled in one call:
 // the heap maps such a block afresh for the first sort too.
