@@ -1,14 +1,14 @@
 #pragma once
 // The memory of a sort's big buffers (the keys, the row order, the merge buffer, the move's maps).
 //
-// Room taken afresh costs a fault for each 4 KB page when it is first written. At a million rows
-// the buffers are several MB each, and on a virtual machine a fault costs tens of microseconds
-// whether or not the pages were filled in beforehand (MADV_POPULATE_WRITE fills the system's page
-// tables, not the host's): the faults of a first sort's buffers took longer than its merge. A
-// buffer of a huge page or more is therefore mapped on huge pages where the system grants them (a
-// fault for 512 pages, and fewer TLB misses while the merge and the move jump about), with its
-// pages filled in one call. A smaller buffer comes from the heap as usual; from 1 MB on its pages
-// are filled in one call as well.
+// Room taken afresh costs something for each 4 KB page when it is first written. At a million rows
+// the buffers are several MB each, and on the virtual machines measured the first write of a page
+// cost tens of microseconds even after the pages were filled in one call (MADV_POPULATE_WRITE): a
+// first sort's buffers took longer to write than its merge. A buffer of a huge page or more is
+// therefore mapped on huge pages where the system grants them (a fault for 512 pages, and fewer TLB
+// misses while the merge and the move jump about), with its pages filled in one call, and a block
+// given back while a sort goes on is made the sort's next buffer (TBlockReuse). A smaller buffer
+// comes from the heap as usual; from 1 MB on its pages are filled in one call as well.
 #include <sys/mman.h>
 
 #include <algorithm>

@@ -1301,7 +1301,8 @@ TEST_F(Sort, ColumnsOfAFewThousandDistinctTextsSortAsAStableSortOfTheirTexts) {
   std::vector<String> pool(static_cast<std::size_t>(Distinct));
   const Char* const stems[] = {u"abcd", u"ABCD", u"abc", u"über", u"Über", u"zeta", u"Zeta", u"a b"};
   for (std::size_t i = 0; i < pool.size(); ++i)
-    pool[i] = i == 0 ? String() : String(stems[i % 8]) + (i % 5 == 0 ? String() : IntToStr(static_cast<Integer>(i / 8)));
+    pool[i] = i == 0 ? String()
+                     : String(stems[i % 8]) + (i % 5 == 0 ? String() : IntToStr(static_cast<Integer>(i / 8)));
   // Half of the rows draw from the first 40 texts, the others from all of them.
   const auto draw = [&] { return pool[rng() % 2 ? rng() % 40 : rng() % pool.size()]; };
   // Columns: 0 the id, 1 and 2 a few thousand texts, 3 texts that turn distinct, 4 numbers, 5 words
@@ -1309,7 +1310,8 @@ TEST_F(Sort, ColumnsOfAFewThousandDistinctTextsSortAsAStableSortOfTheirTexts) {
   constexpr Integer Cols = 6;
   std::vector<std::array<String, Cols>> texts(static_cast<std::size_t>(Rows));
   for (Integer i = 0; i < Rows; ++i) {
-    const String turning = i < TurnsDistinct ? pool[rng() % 20] : u"t" + IntToStr(static_cast<Integer>(rng() % 1000000));
+    const String turning =
+        i < TurnsDistinct ? pool[rng() % 20] : u"t" + IntToStr(static_cast<Integer>(rng() % 1000000));
     texts[static_cast<std::size_t>(i)] = {IntToStr(i), draw(), draw(), turning,
                                           IntToStr(static_cast<Integer>(rng() % 200) - 100), u"w" + IntToStr(i)};
   }
@@ -1343,7 +1345,8 @@ TEST_F(Sort, ColumnsOfAFewThousandDistinctTextsSortAsAStableSortOfTheirTexts) {
   G->SetRowCount(Rows + 1);
   const auto fill = [&] {
     for (Integer r = 1; r <= Rows; ++r)
-      for (Integer c = 0; c < Cols; ++c) G->SetCells(c, r, texts[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]);
+      for (Integer c = 0; c < Cols; ++c)
+        G->SetCells(c, r, texts[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]);
   };
   struct TSettings {
     bool CaseBlind;
