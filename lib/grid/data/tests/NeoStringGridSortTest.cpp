@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoGridSortBufferInternal.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "platform/rtl/Collation.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -1507,3 +1508,27 @@ TEST_F(Sort, AHeaderClickThroughTheMessageQueueSortsAndShowsTheSortedGrid) {
 }
 
 }  // namespace sort_test
+
+// The sort's buffers of 1 to 12 MB made, written and given back in a random order while a sort goes
+// on, over several sorts (the blocks one gives back and keeps are the next one's): every buffer
+// still holds what was written to it, so no block is handed to two buffers or cut short.
+TEST(SortBuffers, BuffersMadeInBlocksGivenBackHoldWhatWasWrittenToThem) {
+  using TBuffer = neogridsort::TSortVector<uint32_t>;
+  std::mt19937 rng(20261219);
+  for (int sort = 0; sort < 4; ++sort) {
+    const neogridsort::TBlockReuse reuse;
+    std::vector<std::pair<TBuffer, uint32_t>> live;   // each buffer and the value written to it
+    for (int step = 0; step < 40; ++step) {
+      if (!live.empty() && rng() % 3 == 0) {
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(rng() % live.size()));
+        continue;
+      }
+      const std::size_t count = ((std::size_t(1) << 20) + rng() % (std::size_t(11) << 20)) / sizeof(uint32_t);
+      const uint32_t value = rng();
+      live.emplace_back(TBuffer(count, value), value);
+    }
+    for (const auto& [buffer, value] : live)
+      EXPECT_EQ(std::count(buffer.begin(), buffer.end(), value), static_cast<std::ptrdiff_t>(buffer.size()))
+          << "sort " << sort;
+  }
+}
