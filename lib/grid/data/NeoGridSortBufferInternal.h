@@ -1,15 +1,17 @@
 #pragma once
 // The memory of a sort's big buffers (the keys, the row order, the merge buffer, the move's maps).
 //
-// A buffer from 32 MB on is mapped afresh by malloc at each sort, and every page of it then costs a
-// fault when it is first written: at millions of rows the faults took more time than the reading
-// of the keys. Such a buffer is therefore mapped here with its pages filled in one call
-// (MADV_POPULATE_WRITE), on huge pages where the system grants them (fewer faults, and fewer TLB
-// misses while the merge and the move jump about). A smaller buffer comes from the heap as usual,
-// which hands the next sort the block the last one freed, its pages already there; from 1 MB on its
-// pages are filled in one call as well, for a first sort.
+// Room taken afresh costs something for each 4 KB page when it is first written. At a million rows
+// the buffers are several MB each, and on the virtual machines measured the first write of a page
+// cost tens of microseconds even after the pages were filled in one call (MADV_POPULATE_WRITE): a
+// first sort's buffers took longer to write than its merge. A buffer of a huge page or more is
+// therefore mapped on huge pages where the system grants them (a fault for 512 pages, and fewer TLB
+// misses while the merge and the move jump about), with its pages filled in one call, and a block
+// given back while a sort goes on is made the sort's next buffer (TBlockReuse). A smaller buffer
+// comes from the heap as usual; from 1 MB on its pages are filled in one call as well.
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,26 +22,98 @@
 
 namespace neogridsort {
 
-// Buffers from this size on are mapped; below it they come from the heap, which keeps a freed
-// block of that size for the next sort (malloc maps a block from 32 MB on afresh each time).
-inline constexpr std::size_t MapFrom = std::size_t(32) << 20;
+// Buffers from this size on are mapped on huge pages; below it they come from the heap.
+inline constexpr std::size_t MapFrom = hugepages::PageBytes;
 // The size mapped for a buffer of Bytes: whole huge pages.
 constexpr std::size_t MapBytes(std::size_t Bytes) { return hugepages::WholePages(Bytes); }
 
-// Bytes (what MapBytes gives) of zeroed memory on huge pages, every page already there (where the
-// system can: else they fault in on first use, as heap memory does).
+// The mapped blocks a sort's buffers gave back while the sort goes on (a TBlockReuse lives), kept
+// for its later buffers: their pages are there already, so a buffer made in one costs no fault and
+// no zeroing. A sort's keys, entries and maps of a million rows come and go by the tens of MB.
+// When the sort ends, the biggest blocks up to RetainBytes stay for the next sort, as the heap keeps
+// what was freed for the next request; the others are unmapped.
+class TBlockReuse {
+public:
+  static constexpr std::size_t RetainBytes = std::size_t(64) << 20;
+
+  TBlockReuse() { ++State().Depth; }
+  ~TBlockReuse() {
+    TState& state = State();
+    if (--state.Depth > 0) return;
+    std::sort(state.Kept.begin(), state.Kept.end(), [](const TBlock& A, const TBlock& B) { return A.Bytes > B.Bytes; });
+    std::size_t retained = 0;
+    std::erase_if(state.Kept, [&](const TBlock& Block) {
+      if (retained + Block.Bytes <= RetainBytes) {
+        retained += Block.Bytes;
+        return false;
+      }
+      hugepages::Unmap(Block.Memory, Block.Bytes);
+      return true;
+    });
+  }
+  TBlockReuse(const TBlockReuse&) = delete;
+  TBlockReuse& operator=(const TBlockReuse&) = delete;
+
+  // A kept block of Bytes (whole huge pages), the smallest that holds them, cut to Bytes; nullptr
+  // when none is kept.
+  static void* Take(std::size_t Bytes) noexcept {
+    std::vector<TBlock>& kept = State().Kept;
+    auto best = kept.end();
+    for (auto b = kept.begin(); b != kept.end(); ++b)
+      if (b->Bytes >= Bytes && (best == kept.end() || b->Bytes < best->Bytes)) best = b;
+    if (best == kept.end()) return nullptr;
+    const TBlock block = *best;
+    kept.erase(best);
+    if (block.Bytes > Bytes) hugepages::Unmap(static_cast<char*>(block.Memory) + Bytes, block.Bytes - Bytes);
+    return block.Memory;
+  }
+  // Keeps a block given back while a sort goes on; false (not kept) otherwise.
+  static bool Keep(void* Memory, std::size_t Bytes) noexcept {
+    TState& state = State();
+    if (state.Depth == 0) return false;
+    try {
+      state.Kept.push_back({Memory, Bytes});
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
+private:
+  struct TBlock {
+    void* Memory;
+    std::size_t Bytes;
+  };
+  struct TState {
+    int Depth = 0;
+    std::vector<TBlock> Kept;
+    ~TState() {
+      for (const TBlock& block : Kept) hugepages::Unmap(block.Memory, block.Bytes);
+    }
+  };
+  static TState& State() noexcept {
+    thread_local TState state;
+    return state;
+  }
+};
+
+// Bytes (what MapBytes gives) of memory on huge pages, every page already there (where the system
+// can: else they fault in on first use, as heap memory does): a block a sort under way gave back,
+// else one mapped afresh (zeroed).
 inline void* MapPrefilled(std::size_t Bytes) {
+  if (void* kept = TBlockReuse::Take(Bytes)) return kept;
   void* memory = hugepages::Map(Bytes);
   if (!memory) throw std::bad_alloc();
   madvise(memory, Bytes, MADV_POPULATE_WRITE);
   return memory;
 }
 
-inline void UnmapPrefilled(void* Memory, std::size_t Bytes) noexcept { hugepages::Unmap(Memory, Bytes); }
+inline void UnmapPrefilled(void* Memory, std::size_t Bytes) noexcept {
+  if (!TBlockReuse::Keep(Memory, Bytes)) hugepages::Unmap(Memory, Bytes);
+}
 
 // Buffers from this size up to MapFrom come from the heap with their whole pages filled in one call:
-// the heap maps such a block afresh for the first sort too, and a fault per page cost more than
-// the call.
+// the heap maps such a block afresh for the first sort too.
 inline constexpr std::size_t FillFrom = std::size_t(1) << 20;
 
 // Fills in the pages that lie wholly within Bytes from Memory (heap memory: the ends share pages

@@ -162,6 +162,13 @@ void MoveRowsInto(TNeoStringGrid* Grid, Integer Left, const TRowOrder& Order) {
   }
 }
 
+// Gives a buffer's memory back (for the next buffer of the sort: TBlockReuse); an assignment of {}
+// would only empty it.
+template <class T>
+void FreeBuffer(TSortVector<T>& Buffer) {
+  TSortVector<T>().swap(Buffer);
+}
+
 // Ids 0 .. Count - 1.
 TRowOrder Identity(std::size_t Count) {
   TRowOrder ids(Count);
@@ -404,6 +411,13 @@ public:
   // Keys taken out and left as they were, given back.
   void PutBackValueKeys(TSortVector<TValueKey> Keys) { FValues = std::move(Keys); }
   TSortVector<TTextKey> TakeTextKeys() { return std::move(FTexts); }
+  // Frees the text keys and their texts, for a column that compares no more (its ranks taken).
+  void DropTexts() {
+    FreeBuffer(FTexts);
+    FreeBuffer(FTextIds);
+    FreeBuffer(FChars);
+    std::vector<TDistinct>().swap(FDistinct);
+  }
   bool HasValueKeys() const { return FKind == ckValue; }
   bool HasTextKeys() const { return FKind == ckText; }
   // Whether blanks are placed apart (IgnoreBlanks).
@@ -597,7 +611,7 @@ private:
     // The buffer stands still from here: the offsets of the texts in it become addresses.
     for (std::size_t k = 0; k < FTexts.size(); ++k)
       if (FOffsets[k] != InPlace) FTexts[k].Chars = FChars.data() + FOffsets[k];
-    FOffsets = {};
+    FreeBuffer(FOffsets);
     FInterned = {};
   }
   enum TMark : uint32_t { mkEmpty = 1, mkConverted = 2 };
@@ -610,12 +624,12 @@ private:
     return FIgnoreBlanks && Empty1 != Empty2 ? TNeoGridSorter::PlaceBlanks(FSettings, Direction, Empty1, Empty2, R) : R;
   }
 
-  // Row Id's text as compared. A text equal to the row's before shares its text; the first
-  // InternLimit distinct texts are looked up (without a copy), so that a repeated one is kept once;
-  // past them a Lasting text (one that stays where it is while the keys are in use) is pointed at
-  // where it stands, and every other one appended to the buffer (its offset kept until the buffer
-  // is whole). While every text is one of those looked up, each key's distinct text is numbered
-  // (RankKeys).
+  // Row Id's text as compared. A text equal to the row's before shares its text; the distinct
+  // texts are looked up (without a copy) while KeepLookingUp holds, so that a repeated one is kept
+  // once; past them a Lasting text (one that stays where it is while the keys are in use) is
+  // pointed at where it stands, and every other one appended to the buffer (its offset kept until
+  // the buffer is whole). While every text is one of those looked up, each key's distinct text is
+  // numbered (RankKeys).
   void AddText(StringView Text, std::size_t Id, bool Lasting) {
     StringView compared = Text;
     if (FStyle == ssAlphaNoCase) {
@@ -649,18 +663,27 @@ private:
       textId = static_cast<uint16_t>(FDistinct.size());
       FDistinct.push_back({at, length});
       FInterned.emplace(String(compared), TInterned{at, textId});
-      FInterning = FInterned.size() < InternLimit;
+      FInterning = KeepLookingUp();
     }
     AddKey({prefix, copy ? nullptr : Text.data(), length, static_cast<uint32_t>(Id)}, at, textId);
     // Texts that do not last are all copied: the buffer is made room for by the first ones.
     if (FTexts.size() == SampleTexts && !Lasting) MakeRoomForTexts(FChars, FCount);
   }
 
+  // Whether the texts are still looked up: the first FewTexts distinct ones always, more (up to
+  // InternLimit) while the rows read so far repeat their texts often enough that the column may
+  // turn out to be one of few texts, sorted by ranks. A column of mostly distinct texts stops at
+  // FewTexts, each look-up past them finding nothing.
+  bool KeepLookingUp() const {
+    const std::size_t distinct = FInterned.size(), texts = FTexts.size() + 1;
+    return distinct < FewTexts || (distinct < InternLimit && (texts - distinct) * 16 >= texts);
+  }
+
   // A key whose text stands at Offset in the buffer (or InPlace at Key.Chars), numbered TextId
   // among the distinct texts (NoTextId: not looked up).
   void AddKey(const TTextKey& Key, std::size_t Offset, uint16_t TextId) {
     if (TextId == NoTextId || FTextIds.size() != FTexts.size()) {
-      FTextIds = {};
+      FreeBuffer(FTextIds);
     } else {
       FTextIds.push_back(TextId);
     }
@@ -682,7 +705,7 @@ private:
     std::size_t operator()(StringView Text) const { return std::hash<StringView>{}(Text); }
   };
 
-  static constexpr std::size_t InternLimit = 4096;
+  static constexpr std::size_t FewTexts = 4096, InternLimit = 65534;
   static constexpr uint16_t NoTextId = UINT16_MAX;
   static_assert(InternLimit < NoTextId);
   // The offset of a key whose text is pointed at where it stands.
@@ -776,8 +799,9 @@ public:
       const Integer r = column.CompareKeys(A, B, step.Direction);
       return r != 0 || !more ? Before(step.Negate ? -r : r) : rest(A.Id, B.Id);
     };
-    // Texts of few distinct values sort by their ranks, as values do.
+    // Texts of few distinct values sort by their ranks, as values do; their texts are done with.
     std::optional<TSortVector<TValueKey>> ranks = column.RankKeys();
+    if (ranks) column.DropTexts();
     // Whether a row goes first when its comparison is below 0: the step's negation and the sort's
     // direction folded into one answer.
     const bool ascending = Before(step.Negate ? 1 : -1);
@@ -800,7 +824,7 @@ public:
       });
     if (TiesAreMany(values)) {
       if (std::optional<TSortVector<TValueKey>> second = OrderedSecondKeys(Before))
-        return SortByTwoColumns(values, *second, Order, Before);
+        return SortByTwoColumns(std::move(values), std::move(*second), Order, Before);
     }
     // Two ordered keys are equal exactly when their comparison is 0.
     return SortEntries(std::move(values), Order, [&](const TValueKey& A, const TValueKey& B) {
@@ -879,20 +903,23 @@ private:
       if (FLine[k].Col == step.Col) return std::nullopt;
     TColumnKeys& column = Column(step.Col);
     std::optional<TSortVector<TValueKey>> values = column.RankKeys();
+    const bool ranked = values.has_value();
     if (!values && !column.HasValueKeys()) return std::nullopt;
     if (!values) values = column.TakeValueKeys();
     if (!column.OrderKeys(*values, step.Direction, Before(step.Negate ? 1 : -1))) {
       if (column.HasValueKeys()) column.PutBackValueKeys(std::move(*values));
       return std::nullopt;
     }
+    // The ranks stand for the texts from here.
+    if (ranked) column.DropTexts();
     return values;
   }
 
   // Order sorted by the line over entries that carry the ordered keys of its first two columns
-  // (First and Second, in row order), rows tying on both going on through the rest of the line.
+  // (First and Second, in row order, freed once the entries hold them), rows tying on both going on
+  // through the rest of the line.
   template <class TBefore>
-  bool SortByTwoColumns(const TSortVector<TValueKey>& First, const TSortVector<TValueKey>& Second, TRowOrder& Order,
-                        TBefore Before) {
+  bool SortByTwoColumns(TSortVector<TValueKey> First, TSortVector<TValueKey> Second, TRowOrder& Order, TBefore Before) {
     TSortVector<TTwoKeys> entries;
     entries.reserve(First.size());
     uint32_t ranked = 0;
@@ -900,6 +927,8 @@ private:
       entries.push_back({First[k].Bits, Second[k].Bits, First[k].Tag << 1 | Second[k].Tag, First[k].Id});
       ranked |= entries.back().Tags;
     }
+    FreeBuffer(First);
+    FreeBuffer(Second);
     Integer seconds = 0;
     if (ranked == 0) {
       // No blank ranks apart (IgnoreBlanks): the two keys order as one number of 128 bits, told
@@ -1010,6 +1039,8 @@ private:
 void TNeoGridSorter::SortRange(TNeoStringGrid* Grid, bool Indexed, Integer ACol, Integer Left, Integer Right) {
   if (Left >= Right || (!Indexed && (ACol < 0 || ACol >= Grid->TotalColCount()))) return;
   const Integer target = Indexed ? 1 : Grid->St().FSortDir;
+  // The buffers given back while the range sorts are made again in the same memory.
+  const neogridsort::TBlockReuse reuse;
   TRowOrder order = Identity(static_cast<std::size_t>(Right - Left + 1));
   // Row A goes before row B when its line compares as the direction's opposite.
   auto before = [target](Integer Line) { return (Line > 0 ? 1 : Line < 0 ? -1 : 0) == -target; };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoGridSortBufferInternal.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "platform/rtl/Collation.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -1287,6 +1288,115 @@ TEST_F(Sort, AColumnOfFewDistinctTextsSortsAsAStableSortOfItsTexts) {
   }
 }
 
+// Columns of a few thousand distinct texts (more than the keys look up at first; a few of them on
+// most rows, blanks, texts alike but for case, past their first four characters or beyond ASCII),
+// one whose texts turn all distinct after a few thousand rows, numbers, and words each its own,
+// over enough rows that the sort's buffers are mapped and given back while it goes on. Sorted by
+// each of the first three columns (ties going on to the columns to the right) and by the sort list,
+// each way, case-blind or not, blanks in their place or not: the rows stand as a stable sort of the
+// texts puts them.
+TEST_F(Sort, ColumnsOfAFewThousandDistinctTextsSortAsAStableSortOfTheirTexts) {
+  TFormatScope locale(SettingsOf(US));
+  constexpr Integer Rows = 120000, Distinct = 6000, TurnsDistinct = 3000;
+  std::mt19937 rng(20261218);
+  std::vector<String> pool(static_cast<std::size_t>(Distinct));
+  const Char* const stems[] = {u"abcd", u"ABCD", u"abc", u"über", u"Über", u"zeta", u"Zeta", u"a b"};
+  for (std::size_t i = 0; i < pool.size(); ++i)
+    pool[i] = i == 0 ? String()
+                     : String(stems[i % 8]) + (i % 5 == 0 ? String() : IntToStr(static_cast<Integer>(i / 8)));
+  // Half of the rows draw from the first 40 texts, the others from all of them.
+  const auto draw = [&] { return pool[rng() % 2 ? rng() % 40 : rng() % pool.size()]; };
+  // Columns: 0 the id, 1 and 2 a few thousand texts, 3 texts that turn distinct, 4 numbers, 5 words
+  // each its own.
+  constexpr Integer Cols = 6;
+  std::vector<std::array<String, Cols>> texts(static_cast<std::size_t>(Rows));
+  for (Integer i = 0; i < Rows; ++i) {
+    const String turning =
+        i < TurnsDistinct ? pool[rng() % 20] : u"t" + IntToStr(static_cast<Integer>(rng() % 1000000));
+    texts[static_cast<std::size_t>(i)] = {IntToStr(i), draw(), draw(), turning,
+                                          IntToStr(static_cast<Integer>(rng() % 200) - 100), u"w" + IntToStr(i)};
+  }
+  G->SetColCount(Cols);
+  const auto reset = ScopeExit([&] {
+    S()->SetIgnoreCase(false);
+    S()->SetIgnoreBlanks(false);
+    S()->SetBlankPos(blFirst);
+    G->GetSortIndexes()->Clear();
+  });
+  // The plain order of column C's texts: ordinal (upper-cased a-z when case-blind), numbers by
+  // value; with IgnoreBlanks an empty text first or last whatever the direction.
+  const auto compare = [&](Integer C, Integer A, Integer B, bool Descending) {
+    String a = texts[static_cast<std::size_t>(A)][static_cast<std::size_t>(C)];
+    String b = texts[static_cast<std::size_t>(B)][static_cast<std::size_t>(C)];
+    Integer r = 0;
+    if (C == 4) {
+      const Integer x = StrToInt(a), y = StrToInt(b);
+      r = x < y ? -1 : x > y ? 1 : 0;
+    } else {
+      if (S()->GetIgnoreBlanks() && a.empty() != b.empty())
+        return (a.empty() == (S()->GetBlankPos() == blFirst)) ? -1 : 1;
+      if (S()->GetIgnoreCase())
+        for (String* t : {&a, &b})
+          for (Char& c : *t)
+            if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
+      r = a < b ? -1 : a > b ? 1 : 0;
+    }
+    return Descending ? -r : r;
+  };
+  G->SetRowCount(Rows + 1);
+  const auto fill = [&] {
+    for (Integer r = 1; r <= Rows; ++r)
+      for (Integer c = 0; c < Cols; ++c)
+        G->SetCells(c, r, texts[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]);
+  };
+  struct TSettings {
+    bool CaseBlind;
+    bool IgnoreBlanks;
+    TSortBlankPosition Blanks;
+    const char* Name;
+  };
+  const TSettings settings[] = {{false, false, blFirst, ""}, {true, true, blLast, ", case-blind, blanks last"}};
+  for (const TSettings& set : settings) {
+    S()->SetIgnoreCase(set.CaseBlind);
+    S()->SetIgnoreBlanks(set.IgnoreBlanks);
+    S()->SetBlankPos(set.Blanks);
+    // -1: the sort list, column 1 each way, column 2 the other way, then column 3 up.
+    for (const Integer col : {1, 2, 3, -1}) {
+      for (const TSortDirection dir : {sdAscending, sdDescending}) {
+        const bool down = dir == sdDescending;
+        const std::string where = "column " + std::to_string(col) + set.Name + (down ? ", down" : ", up");
+        fill();
+        if (col >= 0) {
+          G->Sort(col, dir);
+        } else {
+          TSortIndexList* list = G->GetSortIndexes();
+          list->Clear();
+          list->AddIndex(1, !down);
+          list->AddIndex(2, down);
+          list->AddIndex(3, true);
+          G->QSortIndexed();
+        }
+        std::vector<Integer> ids(static_cast<std::size_t>(Rows));
+        std::iota(ids.begin(), ids.end(), 0);
+        std::stable_sort(ids.begin(), ids.end(), [&](Integer A, Integer B) {
+          if (col < 0) {
+            for (Integer c = 1; c < 4; ++c)
+              if (const Integer r = compare(c, A, B, c == 1 ? down : c == 2 ? !down : false); r != 0) return r < 0;
+            return false;
+          }
+          for (Integer c = col; c < Cols; ++c)
+            if (const Integer r = compare(c, A, B, down); r != 0) return r < 0;
+          return false;
+        });
+        std::vector<String> expected;
+        expected.reserve(ids.size());
+        for (const Integer id : ids) expected.push_back(IntToStr(id));
+        EXPECT_EQ(Column(0), expected) << where;
+      }
+    }
+  }
+}
+
 // Rows that stand partly or wholly in order already (runs the merge takes whole) sort as a stable
 // sort of the same keys does, both ways, over sizes around the merged runs' widths.
 TEST_F(Sort, RowsAlreadyPartlyInOrderSortStably) {
@@ -1398,3 +1508,27 @@ TEST_F(Sort, AHeaderClickThroughTheMessageQueueSortsAndShowsTheSortedGrid) {
 }
 
 }  // namespace sort_test
+
+// The sort's buffers of 1 to 12 MB made, written and given back in a random order while a sort goes
+// on, over several sorts (the blocks one gives back and keeps are the next one's): every buffer
+// still holds what was written to it, so no block is handed to two buffers or cut short.
+TEST(SortBuffers, BuffersMadeInBlocksGivenBackHoldWhatWasWrittenToThem) {
+  using TBuffer = neogridsort::TSortVector<uint32_t>;
+  std::mt19937 rng(20261219);
+  for (int sort = 0; sort < 4; ++sort) {
+    const neogridsort::TBlockReuse reuse;
+    std::vector<std::pair<TBuffer, uint32_t>> live;   // each buffer and the value written to it
+    for (int step = 0; step < 40; ++step) {
+      if (!live.empty() && rng() % 3 == 0) {
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(rng() % live.size()));
+        continue;
+      }
+      const std::size_t count = ((std::size_t(1) << 20) + rng() % (std::size_t(11) << 20)) / sizeof(uint32_t);
+      const uint32_t value = rng();
+      live.emplace_back(TBuffer(count, value), value);
+    }
+    for (const auto& [buffer, value] : live)
+      EXPECT_EQ(std::count(buffer.begin(), buffer.end(), value), static_cast<std::ptrdiff_t>(buffer.size()))
+          << "sort " << sort;
+  }
+}
