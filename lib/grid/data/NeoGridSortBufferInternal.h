@@ -30,26 +30,15 @@ constexpr std::size_t MapBytes(std::size_t Bytes) { return hugepages::WholePages
 // The mapped blocks a sort's buffers gave back while the sort goes on (a TBlockReuse lives), kept
 // for its later buffers: their pages are there already, so a buffer made in one costs no fault and
 // no zeroing. A sort's keys, entries and maps of a million rows come and go by the tens of MB.
-// When the sort ends, the biggest blocks up to RetainBytes stay for the next sort, as the heap keeps
-// what was freed for the next request; the others are unmapped.
+// When the sort ends, every kept block is unmapped: a grid sorted once holds no room for the next.
 class TBlockReuse {
 public:
-  static constexpr std::size_t RetainBytes = std::size_t(64) << 20;
-
   TBlockReuse() { ++State().Depth; }
   ~TBlockReuse() {
     TState& state = State();
     if (--state.Depth > 0) return;
-    std::sort(state.Kept.begin(), state.Kept.end(), [](const TBlock& A, const TBlock& B) { return A.Bytes > B.Bytes; });
-    std::size_t retained = 0;
-    std::erase_if(state.Kept, [&](const TBlock& Block) {
-      if (retained + Block.Bytes <= RetainBytes) {
-        retained += Block.Bytes;
-        return false;
-      }
-      hugepages::Unmap(Block.Memory, Block.Bytes);
-      return true;
-    });
+    for (const TBlock& block : state.Kept) hugepages::Unmap(block.Memory, block.Bytes);
+    state.Kept.clear();
   }
   TBlockReuse(const TBlockReuse&) = delete;
   TBlockReuse& operator=(const TBlockReuse&) = delete;
@@ -86,10 +75,7 @@ private:
   };
   struct TState {
     int Depth = 0;
-    std::vector<TBlock> Kept;
-    ~TState() {
-      for (const TBlock& block : Kept) hugepages::Unmap(block.Memory, block.Bytes);
-    }
+    std::vector<TBlock> Kept;   // empty whenever no sort goes on
   };
   static TState& State() noexcept {
     thread_local TState state;

@@ -1510,8 +1510,8 @@ TEST_F(Sort, AHeaderClickThroughTheMessageQueueSortsAndShowsTheSortedGrid) {
 }  // namespace sort_test
 
 // The sort's buffers of 1 to 12 MB made, written and given back in a random order while a sort goes
-// on, over several sorts (the blocks one gives back and keeps are the next one's): every buffer
-// still holds what was written to it, so no block is handed to two buffers or cut short.
+// on, over several sorts: every buffer still holds what was written to it, so no block is handed
+// to two buffers or cut short.
 TEST(SortBuffers, BuffersMadeInBlocksGivenBackHoldWhatWasWrittenToThem) {
   using TBuffer = neogridsort::TSortVector<uint32_t>;
   std::mt19937 rng(20261219);
