@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -257,27 +258,43 @@ void TPrintTextWidths::Keep(TKnownWidths* Known, StringView Line, std::size_t Ha
   }
 }
 
-std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines) {
+std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines,
+                                          std::vector<Integer>& Widths) {
+  Widths.assign(Lines.size(), -1);
   TKnownWidths* known = KnownWidths(Canvas);
-  if (!known) return 0;
-  // Each text once: those met before in Lines in a small table of their own, then those kept.
+  if (!known || Lines.empty()) return 0;
+  const std::vector<StringView> texts(Lines.begin(), Lines.end());
+  std::vector<std::size_t> hashes(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) hashes[i] = std::hash<StringView>()(texts[i]);
+  known->Widths.FindAll(texts.data(), hashes.data(), texts.size(), Widths.data());
+  // Each text not kept once: those met before in Lines in a small table of their own, which keeps
+  // their place among the texts measured.
   TKnownTextWidths met;
   std::vector<StringView> unknown;
-  std::vector<std::size_t> hashes;
+  std::vector<std::size_t> unknownHashes;
+  constexpr std::size_t NotMeasured = SIZE_MAX;
+  std::vector<std::size_t> measuredAs(texts.size(), NotMeasured);
   std::size_t chars = 0;
-  for (const String& line : Lines) {
-    const std::size_t hash = std::hash<StringView>()(line);
-    if (met.Find(line, hash) >= 0 || !met.Add(line, hash, 0) || known->Widths.Find(line, hash) >= 0) continue;
-    unknown.push_back(line);
-    hashes.push_back(hash);
-    chars += line.size();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (Widths[i] >= 0) continue;
+    if (const Integer place = met.Find(texts[i], hashes[i]); place >= 0) {
+      measuredAs[i] = static_cast<std::size_t>(place);
+      continue;
+    }
+    if (!met.Add(texts[i], hashes[i], static_cast<Integer>(unknown.size()))) continue;
+    measuredAs[i] = unknown.size();
+    unknown.push_back(texts[i]);
+    unknownHashes.push_back(hashes[i]);
+    chars += texts[i].size();
   }
   // Widths that would not all stay are left to be measured one by one.
   if (unknown.empty() || FTexts + unknown.size() > FMaxTexts || FChars + chars > FMaxChars) return 0;
-  std::vector<Integer> widths(unknown.size(), -1);
+  std::vector<Integer> measured(unknown.size(), -1);
   // The canvas's handle comes with its font selected.
-  if (!GetTextExtentWidths(Canvas->GetHandle(), unknown.data(), unknown.size(), widths.data())) return 0;
-  for (std::size_t i = 0; i < unknown.size(); ++i) Keep(known, unknown[i], hashes[i], widths[i]);
+  if (!GetTextExtentWidths(Canvas->GetHandle(), unknown.data(), unknown.size(), measured.data())) return 0;
+  for (std::size_t i = 0; i < unknown.size(); ++i) Keep(known, unknown[i], unknownHashes[i], measured[i]);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (measuredAs[i] != NotMeasured) Widths[i] = measured[measuredAs[i]];
   return unknown.size();
 }
 
@@ -310,6 +327,22 @@ Integer TKnownTextWidths::Find(StringView Text, std::size_t Hash) const {
     const TSlot& slot = FSlots[i];
     if (slot.Place == Unused) return -1;
     if (slot.Hash == hash && slot.Length == Text.size() && TextAt(slot) == Text) return slot.Width;
+  }
+}
+
+void TKnownTextWidths::FindAll(const StringView* Texts, const std::size_t* Hashes, std::size_t Count,
+                               Integer* Widths) const {
+  // The slot of the text Distance places on, and the characters of the text in the slot of the one
+  // half as far on, are fetched while this one is looked up.
+  constexpr std::size_t Distance = 16;
+  const std::size_t mask = FSlots.empty() ? 0 : FSlots.size() - 1;
+  for (std::size_t i = 0; i < Count; ++i) {
+    if (!FSlots.empty() && i + Distance < Count) __builtin_prefetch(&FSlots[ShortHash(Hashes[i + Distance]) & mask]);
+    if (!FSlots.empty() && i + Distance / 2 < Count) {
+      const TSlot& slot = FSlots[ShortHash(Hashes[i + Distance / 2]) & mask];
+      if (slot.Place != Unused) __builtin_prefetch(TextAt(slot).data());
+    }
+    Widths[i] = Find(Texts[i], Hashes[i]);
   }
 }
 
@@ -415,19 +448,26 @@ static bool TakesColumnLook(TNeoStringGrid* Grid, Integer ACol, Integer C, Integ
 }
 
 // The canvas takes the printed font of cell (ACol display, C real, ARow), the font the column's
-// cells print in where the pass keeps it; answers the cell's word wrap.
-static bool SelectMeasuredFont(TNeoStringGrid::TState& State, Integer ACol, Integer C, Integer ARow) {
+// cells print in where the pass keeps it (then Kept, else nullptr); answers the cell's word wrap.
+static bool SelectMeasuredFont(TNeoStringGrid::TState& State, Integer ACol, Integer C, Integer ARow,
+                               TPrintMeasurePass::TColumnFont*& Kept) {
   TNeoStringGrid* Grid = State.Grid;
   TPrintRun& run = State.GetPrintRun();
   TPrintMeasurePass& pass = *run.MeasurePass;
+  Kept = nullptr;
   const bool columnLook = pass.ColumnLooks == TPrintMeasurePass::clKept && TakesColumnLook(Grid, ACol, C, ARow);
   if (columnLook) {
     if (TPrintMeasurePass::TColumnFont* kept = pass.ColumnFont(ACol)) {
       if (kept->Scale != run.FontScale) {
         kept->Height = State.MapFontHeight(kept->Font.GetSize());
         kept->Scale = run.FontScale;
+        // What was measured at the other scale is not the font's at this one.
+        kept->LineHeight = -1;
+        kept->AheadTexts.clear();
+        kept->AheadWidths.clear();
       }
       SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
+      Kept = kept;
       return Grid->GetWordWrap();
     }
   }
@@ -445,7 +485,8 @@ static TPoint MeasurePrintText(TNeoStringGrid::TState& State, Integer ACol, Inte
   TCanvas* canvas = run.Canvas;
   TPrintSettings* settings = Grid->GetPrintSettings();
   const Integer col = Grid->RealToDisplCol(ACol);
-  const bool wordWrap = SelectMeasuredFont(State, col, ACol, ARow);
+  TPrintMeasurePass::TColumnFont* kept = nullptr;
+  const bool wordWrap = SelectMeasuredFont(State, col, ACol, ARow, kept);
   Integer angle = 0;
   const bool rotated = Grid->IsRotated(ACol, ARow, angle);
   if (rotated) canvas->GetFont()->SetOrientation(PrintedEscapement(angle, false, run));
@@ -461,7 +502,13 @@ static TPoint MeasurePrintText(TNeoStringGrid::TState& State, Integer ACol, Inte
   if (!wordWrap || !settings->GetNoAutoSize() || rotated) {
     Integer widest = 0, height = 0;
     const bool stripUrls = Grid->GetURLShow() && !Grid->GetURLFull();
-    if (!stripUrls && Text.find(u'\r') == String::npos) {
+    const Integer ahead = kept && !rotated && !stripUrls ? kept->AheadWidth(ARow, Text) : -1;
+    if (ahead >= 0) {
+      // Measured ahead in the column's font, which the canvas holds.
+      if (kept->LineHeight < 0) kept->LineHeight = run.MeasurePass->LineHeight();
+      widest = ahead;
+      height = kept->LineHeight;
+    } else if (!stripUrls && Text.find(u'\r') == String::npos) {
       // One line as it stands.
       const TPoint line = run.MeasurePass->LineSize(Text);
       widest = line.x;
@@ -522,39 +569,45 @@ TPoint TNeoStringGrid::TState::MeasurePrintCell(Integer ACol, Integer ARow) {
   return size;
 }
 
-// The fewest new texts in a column's rows ahead worth reading them twice for.
-constexpr std::size_t MinTextsAhead = 1024;
-
-bool MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
-                            Integer ALastRow) {
+Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
+                               Integer ALastRow) {
   TNeoStringGrid::TState& state = Grid->St();
   TPrintRun& run = state.GetPrintRun();
   TPrintMeasurePass* pass = run.MeasurePass;
-  if (!pass || pass->ColumnLooks != TPrintMeasurePass::clKept) return false;
+  if (!pass || pass->ColumnLooks != TPrintMeasurePass::clKept || ALastRow < AFirstRow) return -1;
   // Lines stripped of URL schemes and wrapped cells measure otherwise.
   if ((Grid->GetURLShow() && !Grid->GetURLFull()) || (Grid->GetWordWrap() && Grid->GetPrintSettings()->GetNoAutoSize()))
-    return false;
-  bool known = false;
+    return -1;
+  Integer measured = -1;
   std::vector<String> lines;
+  std::vector<Integer> rows, widths;
   for (Integer j = AFirstCol; j <= ALastCol; ++j) {
     TPrintMeasurePass::TColumnFont* kept = pass->ColumnFont(j);
     if (!kept || kept->Scale != run.FontScale) continue;
-    known = true;
-    if (!kept->MeasureAhead) continue;
+    measured = std::max<Integer>(measured, 0);
     const Integer c = Grid->DisplToRealCol(j);
     lines.clear();
+    rows.clear();
     for (Integer r = AFirstRow; r <= ALastRow; ++r) {
       if (!TakesColumnLook(Grid, j, c, r)) continue;
       Integer kind = ctkPlain;
       String text = PrintedCellText(Grid, c, r, state.FEnableHTML, kind);
-      if (kind == ctkPlain && !text.empty() && text.find(u'\r') == String::npos) lines.push_back(std::move(text));
+      if (kind != ctkPlain || text.empty() || text.find(u'\r') != String::npos) continue;
+      lines.push_back(std::move(text));
+      rows.push_back(r);
     }
     SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
-    // A column whose texts were nearly all known (a later preview, a column of a few values
-    // repeated) measures the rest one by one rather than read every text twice.
-    if (run.TextWidths.MeasureAhead(run.Canvas, lines) < MinTextsAhead) kept->MeasureAhead = false;
+    measured += static_cast<Integer>(run.TextWidths.MeasureAhead(run.Canvas, lines, widths));
+    // The cells find their widths by their rows.
+    kept->AheadRow = AFirstRow;
+    kept->AheadTexts.assign(static_cast<std::size_t>(ALastRow - AFirstRow) + 1, String());
+    kept->AheadWidths.assign(kept->AheadTexts.size(), -1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      kept->AheadTexts[rows[i] - AFirstRow] = std::move(lines[i]);
+      kept->AheadWidths[rows[i] - AFirstRow] = widths[i];
+    }
   }
-  return known;
+  return measured;
 }
 
 // ---------------------------------------------------------------------------------------------
