@@ -19,15 +19,21 @@ class TPrintMeasurePass;
 // column's plain cells print in one font (TPrintMeasurePass::ColumnLooks).
 bool PrintColumnLooksHold(TNeoStringGrid* Grid);
 
+// Whether the rows ahead may be read on several threads: besides PrintColumnLooksHold, the grid's
+// class keeps the routines reading a cell's text and graphic reaches, so that no code of a
+// program's runs while they are read.
+bool PrintReadsAheadOnThreads(TNeoStringGrid* Grid);
+
 // Within Grid's measuring pass under way, while it reads no cell's look on its own (its columns'
-// fonts kept), finds or measures together the widths of the one-line plain texts of rows AFirstRow
-// to ALastRow that display columns AFirstCol to ALastCol will measure in their columns' fonts
-// (TPrintTextWidths::MeasureAhead), and keeps them with the texts by row in the columns' fonts, so
+// fonts kept), reads the one-line plain texts of rows AFirstRow to ALastRow that display columns
+// AFirstCol to ALastCol will measure in their columns' fonts (on several threads where
+// PrintReadsAheadOnThreads), finds their widths kept or measures them together
+// (TPrintTextWidths::MeasureAhead), and keeps texts and widths by row with the columns' fonts, so
 // that a cell whose text is the one read ahead takes its width from there
 // (TPrintMeasurePass::TColumnFont::AheadWidth). Answers the texts measured, -1 when no column's
 // font was known. Runs no code of a program's.
 Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
-                            Integer ALastRow);
+                               Integer ALastRow);
 
 // A length from the print settings as the layout uses it: within a hundred metres either way, so
 // that sums of a few lengths and the page's never leave Integer whatever a program set.
@@ -113,11 +119,15 @@ public:
   Integer LineHeight(TCanvas* Canvas);
   // Both: the width of Line and the height of "gh".
   TPoint LineSize(TCanvas* Canvas, const String& Line);
-  // The widths of Lines in Canvas's font on its device into Widths, as TextWidth gives them: those
-  // kept looked up together, the others each measured once, together on several threads, and kept;
-  // -1 for those not kept when not all of them would stay (left to TextWidth). Answers the texts
-  // measured.
-  std::size_t MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines, std::vector<Integer>& Widths);
+  // The widths kept in Canvas's font on the pass's device, to be looked up (also on other threads)
+  // while nothing is kept; nullptr when none can be kept.
+  const TKnownTextWidths* KeptWidths(TCanvas* Canvas);
+  // Of Lines (with their Hashes), those not empty whose Widths are -1 (not found among those kept)
+  // each measured once in Canvas's font on its device, together on several threads, and kept, their
+  // widths into Widths as TextWidth gives them; none when not all of them would stay (left to
+  // TextWidth). Answers the texts measured.
+  std::size_t MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines, const std::vector<std::size_t>& Hashes,
+                           std::vector<Integer>& Widths);
   // The texts kept, in all fonts together.
   std::size_t Count() const { return FTexts; }
 
@@ -225,6 +235,8 @@ struct TPrintRun {
   // texts and widths read ahead are still in the processor's cache when their cells come.
   Integer AheadRows = 16384;
   Integer KnownAheadRows = 512;
+  // The fewest rows ahead read on several threads (where PrintReadsAheadOnThreads); 0: none.
+  Integer AheadThreadRows = 4096;
   // The pass measuring cells one after the other, while one runs (see TPrintMeasurePass).
   TPrintMeasurePass* MeasurePass = nullptr;
   // The widths of the texts measured so far, kept from run to run.
@@ -263,6 +275,8 @@ public:
   // do so is decided on its first cell.
   enum TColumnLooks { clUndecided, clKept, clRead };
   TColumnLooks ColumnLooks = clUndecided;
+  // Whether the rows ahead are read on several threads (PrintReadsAheadOnThreads); -1 until decided.
+  Integer AheadOnThreads = -1;
   // A column's kept font, and its height as MapFontHeight maps it at font scale Scale.
   struct TColumnFont {
     TFont Font;

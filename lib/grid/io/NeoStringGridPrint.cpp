@@ -259,7 +259,7 @@ void TGridPrintLayout::ColumnWidths() {
       const Integer last = Range.Bottom - r < aheadRows ? Range.Bottom : r + (aheadRows - 1);
       const Integer measured = MeasurePrintTextsAhead(G, first, Range.Right, r, last);
       aheadTo = measured >= 0 ? last : r;
-      aheadRows = std::max(measured > 0 ? R.AheadRows : R.KnownAheadRows, 1);
+      if (measured >= 0) aheadRows = std::max(measured > 0 ? R.AheadRows : R.KnownAheadRows, 1);
     }
     visit(r);
   }

@@ -1,11 +1,14 @@
 // Printed cells: the print size of a cell, the print height of a row and one printed row of a page
 // column, on the run's canvas in 0.1 mm (MM_LOMETRIC, y upward).
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoGridTextPlacement.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
@@ -144,10 +148,15 @@ static void ReadPrintedLook(TNeoStringGrid* Grid, TCanvas* Canvas, TFont* Base, 
   SelectPrintFont(Canvas, &Look.Font, Grid->St().MapFontHeight(Look.Font.GetSize()));
 }
 
-// The text a cell prints (ACol real): none for a data graphic, else the formatted text; a formula
-// its displayed value.
+// The text a cell (ACol real) holds for printing: none for a data graphic, else the formatted text.
+static String StoredPrintedText(TNeoStringGrid* Grid, Integer ACol, Integer ARow) {
+  return Grid->HasDataGraphic(ACol, ARow) ? String() : Grid->GetFormattedCell(ACol, ARow);
+}
+
+// The text a cell prints (ACol real): the text it holds for printing, a formula's its displayed
+// value.
 static String PrintedCellText(TNeoStringGrid* Grid, Integer ACol, Integer ARow, bool EnableHTML, Integer& Kind) {
-  String text = Grid->HasDataGraphic(ACol, ARow) ? String() : Grid->GetFormattedCell(ACol, ARow);
+  String text = StoredPrintedText(Grid, ACol, ARow);
   Kind = DetectCellTextKind(text, EnableHTML);
   if (Kind == ctkFormula) Grid->GetDisplayCellText(Grid->RealToDisplCol(ACol), ARow, text);
   return text;
@@ -258,34 +267,34 @@ void TPrintTextWidths::Keep(TKnownWidths* Known, StringView Line, std::size_t Ha
   }
 }
 
-std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines,
-                                          std::vector<Integer>& Widths) {
-  Widths.assign(Lines.size(), -1);
+const TKnownTextWidths* TPrintTextWidths::KeptWidths(TCanvas* Canvas) {
   TKnownWidths* known = KnownWidths(Canvas);
-  if (!known || Lines.empty()) return 0;
-  const std::vector<StringView> texts(Lines.begin(), Lines.end());
-  std::vector<std::size_t> hashes(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) hashes[i] = std::hash<StringView>()(texts[i]);
-  known->Widths.FindAll(texts.data(), hashes.data(), texts.size(), Widths.data());
-  // Each text not kept once: those met before in Lines in a small table of their own, which keeps
+  return known ? &known->Widths : nullptr;
+}
+
+std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines,
+                                          const std::vector<std::size_t>& Hashes, std::vector<Integer>& Widths) {
+  TKnownWidths* known = KnownWidths(Canvas);
+  if (!known) return 0;
+  // Each text not found once: those met before in Lines in a small table of their own, which keeps
   // their place among the texts measured.
   TKnownTextWidths met;
   std::vector<StringView> unknown;
   std::vector<std::size_t> unknownHashes;
   constexpr std::size_t NotMeasured = SIZE_MAX;
-  std::vector<std::size_t> measuredAs(texts.size(), NotMeasured);
+  std::vector<std::size_t> measuredAs(Lines.size(), NotMeasured);
   std::size_t chars = 0;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (Widths[i] >= 0) continue;
-    if (const Integer place = met.Find(texts[i], hashes[i]); place >= 0) {
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    if (Widths[i] >= 0 || Lines[i].empty()) continue;
+    if (const Integer place = met.Find(Lines[i], Hashes[i]); place >= 0) {
       measuredAs[i] = static_cast<std::size_t>(place);
       continue;
     }
-    if (!met.Add(texts[i], hashes[i], static_cast<Integer>(unknown.size()))) continue;
+    if (!met.Add(Lines[i], Hashes[i], static_cast<Integer>(unknown.size()))) continue;
     measuredAs[i] = unknown.size();
-    unknown.push_back(texts[i]);
-    unknownHashes.push_back(hashes[i]);
-    chars += texts[i].size();
+    unknown.push_back(Lines[i]);
+    unknownHashes.push_back(Hashes[i]);
+    chars += Lines[i].size();
   }
   // Widths that would not all stay are left to be measured one by one.
   if (unknown.empty() || FTexts + unknown.size() > FMaxTexts || FChars + chars > FMaxChars) return 0;
@@ -293,7 +302,7 @@ std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<St
   // The canvas's handle comes with its font selected.
   if (!GetTextExtentWidths(Canvas->GetHandle(), unknown.data(), unknown.size(), measured.data())) return 0;
   for (std::size_t i = 0; i < unknown.size(); ++i) Keep(known, unknown[i], unknownHashes[i], measured[i]);
-  for (std::size_t i = 0; i < texts.size(); ++i)
+  for (std::size_t i = 0; i < Lines.size(); ++i)
     if (measuredAs[i] != NotMeasured) Widths[i] = measured[measuredAs[i]];
   return unknown.size();
 }
@@ -569,6 +578,88 @@ TPoint TNeoStringGrid::TState::MeasurePrintCell(Integer ACol, Integer ARow) {
   return size;
 }
 
+namespace {
+
+// The rows ahead of one display column: by row from the block's first, the one-line plain texts
+// that take the column's font (empty for the other rows), their hashes and their widths found
+// among those kept (-1: none).
+struct TAheadColumn {
+  Integer Col = 0, Real = 0;
+  TPrintMeasurePass::TColumnFont* Kept = nullptr;
+  const TKnownTextWidths* Known = nullptr;
+  std::vector<String> Texts;
+  std::vector<std::size_t> Hashes;
+  std::vector<Integer> Widths;
+};
+
+// Reads rows First + From to First + To - 1 of Column and finds their widths kept. Reads the store
+// and the grid's own routines alone, and writes nothing but Column's rows From to To - 1.
+void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t From, std::size_t To,
+               TAheadColumn& Column) {
+  for (std::size_t i = From; i < To; ++i) {
+    const Integer r = First + static_cast<Integer>(i);
+    if (!TakesColumnLook(Grid, Column.Col, Column.Real, r)) continue;
+    String text = StoredPrintedText(Grid, Column.Real, r);
+    if (text.empty() || text.find(u'\r') != String::npos || DetectCellTextKind(text, EnableHTML) != ctkPlain) continue;
+    Column.Hashes[i] = std::hash<StringView>()(text);
+    Column.Texts[i] = std::move(text);
+  }
+  if (!Column.Known) return;
+  const std::vector<StringView> texts(Column.Texts.begin() + From, Column.Texts.begin() + To);
+  Column.Known->FindAll(texts.data(), Column.Hashes.data() + From, To - From, Column.Widths.data() + From);
+  for (std::size_t i = From; i < To; ++i)
+    if (Column.Texts[i].empty()) Column.Widths[i] = -1;
+}
+
+// Rows a thread reads of a column at a time, and threads reading at most.
+constexpr std::size_t RowsPerTake = 1024;
+constexpr std::size_t MaxReadThreads = 8;
+
+// ReadAhead for every column of Columns over Rows rows from First: on several threads where
+// OnThreads, each taking the next rows of a column as it gets through its own, else on the
+// caller's. An error on any thread is raised on the caller's once all have stopped. The store, and
+// the widths kept, are only read meanwhile.
+void ReadAheadTogether(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t Rows,
+                       std::vector<TAheadColumn>& Columns, bool OnThreads) {
+  const std::size_t takesPerColumn = (Rows + RowsPerTake - 1) / RowsPerTake;
+  const std::size_t takes = takesPerColumn * Columns.size();
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = OnThreads ? std::clamp<std::size_t>(takes, 1, std::min(cores, MaxReadThreads)) : 1;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::vector<std::exception_ptr> errors(threads);
+  auto work = [&](std::size_t AThread) {
+    try {
+      for (std::size_t take = next++; take < takes && !failed.load(std::memory_order_relaxed); take = next++) {
+        const std::size_t from = (take % takesPerColumn) * RowsPerTake;
+        ReadAhead(Grid, EnableHTML, First, from, std::min(Rows, from + RowsPerTake), Columns[take / takesPerColumn]);
+      }
+    } catch (...) {
+      errors[AThread] = std::current_exception();
+      failed = true;
+    }
+  };
+  {
+    std::vector<std::jthread> others;
+    others.reserve(threads - 1);
+    try {
+      for (std::size_t t = 1; t < threads; ++t) others.emplace_back(work, t);
+    } catch (...) {
+      // A thread that cannot start leaves its rows to the others.
+    }
+    work(0);
+  }
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
+}
+
+}  // namespace
+
+bool PrintReadsAheadOnThreads(TNeoStringGrid* Grid) {
+  namespace gr = gridroutine;
+  return PrintColumnLooksHold(Grid) && KeepsOwnRoutines(*Grid, {gr::TotalColCount, gr::GetCellGraphic});
+}
+
 Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
                                Integer ALastRow) {
   TNeoStringGrid::TState& state = Grid->St();
@@ -578,34 +669,35 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
   // Lines stripped of URL schemes and wrapped cells measure otherwise.
   if ((Grid->GetURLShow() && !Grid->GetURLFull()) || (Grid->GetWordWrap() && Grid->GetPrintSettings()->GetNoAutoSize()))
     return -1;
-  Integer measured = -1;
-  std::vector<String> lines;
-  std::vector<Integer> rows, widths;
+  const std::size_t rows = static_cast<std::size_t>(ALastRow - AFirstRow) + 1;
+  std::vector<TAheadColumn> columns;
   for (Integer j = AFirstCol; j <= ALastCol; ++j) {
     TPrintMeasurePass::TColumnFont* kept = pass->ColumnFont(j);
     if (!kept || kept->Scale != run.FontScale) continue;
-    measured = std::max<Integer>(measured, 0);
-    const Integer c = Grid->DisplToRealCol(j);
-    lines.clear();
-    rows.clear();
-    for (Integer r = AFirstRow; r <= ALastRow; ++r) {
-      if (!TakesColumnLook(Grid, j, c, r)) continue;
-      Integer kind = ctkPlain;
-      String text = PrintedCellText(Grid, c, r, state.FEnableHTML, kind);
-      if (kind != ctkPlain || text.empty() || text.find(u'\r') != String::npos) continue;
-      lines.push_back(std::move(text));
-      rows.push_back(r);
-    }
+    TAheadColumn& column = columns.emplace_back();
+    column.Col = j;
+    column.Real = Grid->DisplToRealCol(j);
+    column.Kept = kept;
     SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
-    measured += static_cast<Integer>(run.TextWidths.MeasureAhead(run.Canvas, lines, widths));
+    column.Known = run.TextWidths.KeptWidths(run.Canvas);
+    column.Texts.resize(rows);
+    column.Hashes.assign(rows, 0);
+    column.Widths.assign(rows, -1);
+  }
+  if (columns.empty()) return -1;
+  if (pass->AheadOnThreads < 0) pass->AheadOnThreads = PrintReadsAheadOnThreads(Grid) ? 1 : 0;
+  // Fewer rows are read sooner than threads start.
+  const bool onThreads = pass->AheadOnThreads > 0 && run.AheadThreadRows > 0 &&
+                         rows >= static_cast<std::size_t>(run.AheadThreadRows);
+  ReadAheadTogether(Grid, state.FEnableHTML, AFirstRow, rows, columns, onThreads);
+  Integer measured = 0;
+  for (TAheadColumn& column : columns) {
+    SelectPrintFont(run.Canvas, &column.Kept->Font, column.Kept->Height);
+    measured += static_cast<Integer>(run.TextWidths.MeasureAhead(run.Canvas, column.Texts, column.Hashes, column.Widths));
     // The cells find their widths by their rows.
-    kept->AheadRow = AFirstRow;
-    kept->AheadTexts.assign(static_cast<std::size_t>(ALastRow - AFirstRow) + 1, String());
-    kept->AheadWidths.assign(kept->AheadTexts.size(), -1);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      kept->AheadTexts[rows[i] - AFirstRow] = std::move(lines[i]);
-      kept->AheadWidths[rows[i] - AFirstRow] = widths[i];
-    }
+    column.Kept->AheadRow = AFirstRow;
+    column.Kept->AheadTexts = std::move(column.Texts);
+    column.Kept->AheadWidths = std::move(column.Widths);
   }
   return measured;
 }

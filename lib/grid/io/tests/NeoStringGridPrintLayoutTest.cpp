@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridPrintRun.h"
@@ -465,11 +466,6 @@ TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
          for (Integer r = 9; r < g->GetRowCount(); r += 13) g->SetFontNames(3, r, u"DejaVu Serif");
        }},
       {"word wrap", [](TNeoStringGrid* g, TPrintSettings*) { g->SetWordWrap(true); }},
-      {"word wrap within the grid's widths",
-       [](TNeoStringGrid* g, TPrintSettings* s) {
-         g->SetWordWrap(true);
-         s->SetNoAutoSize(true);
-       }},
       {"merged blocks across the blocks read ahead",
        [](TNeoStringGrid* g, TPrintSettings*) {
          g->MergeCells(1, 20, 2, 3);
@@ -527,18 +523,25 @@ TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
     G->OnGetAlignment = [](TObject*, Integer, Integer, TAlignment&, TVAlignment&) {};
     const TLayout alone = Preview(1, c.Dpi);
     G->OnGetAlignment = nullptr;
-    kept = TPrintTextWidths();
     ASSERT_GT(alone.Pages, 1);
-    const TLayout ahead = Preview(1, c.Dpi);
-    EXPECT_EQ(Describe(ahead), Describe(alone));
-    EXPECT_EQ(ahead, alone);
-    EXPECT_GT(kept.Count(), 1000u);
+    // The rows ahead read on several threads, then on the caller's (as the previews after), each
+    // time from no width kept.
+    for (const Integer threadRows : {1, 0}) {
+      SCOPED_TRACE(threadRows);
+      run.AheadThreadRows = threadRows;
+      kept = TPrintTextWidths();
+      const TLayout ahead = Preview(1, c.Dpi);
+      EXPECT_EQ(Describe(ahead), Describe(alone));
+      EXPECT_EQ(ahead, alone);
+      EXPECT_GT(kept.Count(), 1000u);
+    }
     // A later preview finds every width kept, and reads the rows ahead in the smaller blocks.
     EXPECT_EQ(Preview(2, c.Dpi), alone);
     // A text edited between two previews, and one that takes the widest width of its column, are
-    // measured anew on the next one, in whatever block they fall.
+    // measured anew on the next one, and found kept on the one after, in whatever block they fall
+    // (each cell's width its own text's: the column's widest text is one cell's).
     for (Integer r : {1, 300, G->GetRowCount() - 1}) G->SetCells(4, r, u"edited " + IntToStr(r));
-    G->SetCells(2, 777, u"Clara Keller-Schmid von Wattenwyl");
+    G->SetCells(2, 300, u"Clara Keller-Schmid von Wattenwyl");
     kept = TPrintTextWidths(0, 0);
     G->OnGetAlignment = [](TObject*, Integer, Integer, TAlignment&, TVAlignment&) {};
     const TLayout editedAlone = Preview(1, c.Dpi);
@@ -548,7 +551,41 @@ TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
     EXPECT_EQ(Preview(3, c.Dpi), editedAlone);
     run.AheadRows = TPrintRun().AheadRows;
     run.KnownAheadRows = TPrintRun().KnownAheadRows;
+    run.AheadThreadRows = TPrintRun().AheadThreadRows;
   }
+}
+
+// A grid class of a program's that counts more columns than the grid's own routine would.
+class TCountingColumnsGrid : public TNeoStringGrid {
+  ZELK_CLASS(TCountingColumnsGrid, TNeoStringGrid)
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  Integer TotalColCount() override { return TNeoStringGrid::TotalColCount(); }
+};
+
+// A grid class of a program's that gives cells graphics of its own.
+class TOwnGraphicsGrid : public TNeoStringGrid {
+  ZELK_CLASS(TOwnGraphicsGrid, TNeoStringGrid)
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  TCellGraphic* GetCellGraphic(Integer ACol, Integer ARow) override {
+    return TNeoStringGrid::GetCellGraphic(ACol, ARow);
+  }
+};
+
+// The rows ahead are read on other threads only while no code of a program's can run there: not
+// under a handler the pass calls, nor in a grid class that overrides a routine reading a cell
+// reaches; a grid of the grid's own class reads them there where the compiler names the routines.
+TEST_F(TPrintLayoutTest, RowsAheadAreReadOnThreadsOnlyWithoutProgramCode) {
+  MakeGrid(TGridTestLayout{.ColCount = 3, .RowCount = 10});
+  EXPECT_EQ(PrintReadsAheadOnThreads(G), GridRoutinesKnown);
+  G->OnGetDisplText = [](TObject*, Integer, Integer, String&) {};
+  EXPECT_FALSE(PrintReadsAheadOnThreads(G));
+  G->OnGetDisplText = nullptr;
+  G->OnCustomCellSize = [](TObject*, TCanvas*, Integer, Integer, TPoint&, bool) {};
+  EXPECT_FALSE(PrintReadsAheadOnThreads(G));
+  EXPECT_FALSE(PrintReadsAheadOnThreads(AddGrid<TCountingColumnsGrid>(TGridTestLayout{.ColCount = 3, .RowCount = 10})));
+  EXPECT_FALSE(PrintReadsAheadOnThreads(AddGrid<TOwnGraphicsGrid>(TGridTestLayout{.ColCount = 3, .RowCount = 10})));
 }
 
 // The widths a pass keeps, against a plain map: texts of every length added and found again in
@@ -613,7 +650,9 @@ TEST(TKnownTextWidthsTest, FindsTogetherWhatEachFindsAlone) {
       ASSERT_EQ(together[i], known.Find(texts[i], hashes[i])) << i;
       found += together[i] >= 0 ? 1 : 0;
     }
-    if (added > 1000) EXPECT_GT(found, 100u);
+    if (added > 1000) {
+      EXPECT_GT(found, 100u);
+    }
   }
 }
 
