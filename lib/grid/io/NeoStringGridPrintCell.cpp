@@ -693,7 +693,8 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
   Integer measured = 0;
   for (TAheadColumn& column : columns) {
     SelectPrintFont(run.Canvas, &column.Kept->Font, column.Kept->Height);
-    measured += static_cast<Integer>(run.TextWidths.MeasureAhead(run.Canvas, column.Texts, column.Hashes, column.Widths));
+    measured +=
+        static_cast<Integer>(run.TextWidths.MeasureAhead(run.Canvas, column.Texts, column.Hashes, column.Widths));
     // The cells find their widths by their rows.
     column.Kept->AheadRow = AFirstRow;
     column.Kept->AheadTexts = std::move(column.Texts);
