@@ -63,6 +63,8 @@ public:
   void FindAll(const StringView* Texts, const std::size_t* Hashes, std::size_t Count, Integer* Widths) const;
   // Keeps Width for Text (not kept yet); false, nothing kept, when Text is longer than a block.
   bool Add(StringView Text, std::size_t Hash, Integer Width);
+  // The texts kept.
+  std::size_t Count() const { return FCount; }
   // The longest text kept: a block's characters.
   static constexpr std::size_t BlockChars = std::size_t(1) << 14;
 private:
@@ -122,12 +124,13 @@ public:
   // The widths kept in Canvas's font on the pass's device, to be looked up (also on other threads)
   // while nothing is kept; nullptr when none can be kept.
   const TKnownTextWidths* KeptWidths(TCanvas* Canvas);
-  // Of Lines (with their Hashes), those not empty whose Widths are -1 (not found among those kept)
-  // each measured once in Canvas's font on its device, together on several threads, and kept, their
-  // widths into Widths as TextWidth gives them; none when not all of them would stay (left to
-  // TextWidth). Answers the texts measured.
+  // Of Lines (with their Hashes), those not empty whose Widths are -1 (not found among the FoundAmong
+  // texts kept when they were looked up; those kept since are looked for again) each measured once
+  // in Canvas's font on its device, together on several threads, and kept, their widths into Widths
+  // as TextWidth gives them; none when not all of them would stay (left to TextWidth). Answers the
+  // texts measured.
   std::size_t MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines, const std::vector<std::size_t>& Hashes,
-                           std::vector<Integer>& Widths);
+                           std::size_t FoundAmong, std::vector<Integer>& Widths);
   // The texts kept, in all fonts together.
   std::size_t Count() const { return FTexts; }
 

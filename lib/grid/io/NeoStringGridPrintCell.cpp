@@ -273,9 +273,12 @@ const TKnownTextWidths* TPrintTextWidths::KeptWidths(TCanvas* Canvas) {
 }
 
 std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines,
-                                          const std::vector<std::size_t>& Hashes, std::vector<Integer>& Widths) {
+                                          const std::vector<std::size_t>& Hashes, std::size_t FoundAmong,
+                                          std::vector<Integer>& Widths) {
   TKnownWidths* known = KnownWidths(Canvas);
   if (!known) return 0;
+  // Another column in the font may have kept some of the texts since they were looked up.
+  const bool keptSince = known->Widths.Count() != FoundAmong;
   // Each text not found once: those met before in Lines in a small table of their own, which keeps
   // their place among the texts measured.
   TKnownTextWidths met;
@@ -286,6 +289,7 @@ std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<St
   std::size_t chars = 0;
   for (std::size_t i = 0; i < Lines.size(); ++i) {
     if (Widths[i] >= 0 || Lines[i].empty()) continue;
+    if (keptSince && (Widths[i] = known->Widths.Find(Lines[i], Hashes[i])) >= 0) continue;
     if (const Integer place = met.Find(Lines[i], Hashes[i]); place >= 0) {
       measuredAs[i] = static_cast<std::size_t>(place);
       continue;
@@ -587,6 +591,7 @@ struct TAheadColumn {
   Integer Col = 0, Real = 0;
   TPrintMeasurePass::TColumnFont* Kept = nullptr;
   const TKnownTextWidths* Known = nullptr;
+  std::size_t KnownCount = 0;   // the texts Known held when they were looked up
   std::vector<String> Texts;
   std::vector<std::size_t> Hashes;
   std::vector<Integer> Widths;
@@ -680,6 +685,7 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     column.Kept = kept;
     SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
     column.Known = run.TextWidths.KeptWidths(run.Canvas);
+    column.KnownCount = column.Known ? column.Known->Count() : 0;
     column.Texts.resize(rows);
     column.Hashes.assign(rows, 0);
     column.Widths.assign(rows, -1);
@@ -693,8 +699,8 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
   Integer measured = 0;
   for (TAheadColumn& column : columns) {
     SelectPrintFont(run.Canvas, &column.Kept->Font, column.Kept->Height);
-    measured +=
-        static_cast<Integer>(run.TextWidths.MeasureAhead(run.Canvas, column.Texts, column.Hashes, column.Widths));
+    measured += static_cast<Integer>(
+        run.TextWidths.MeasureAhead(run.Canvas, column.Texts, column.Hashes, column.KnownCount, column.Widths));
     // The cells find their widths by their rows.
     column.Kept->AheadRow = AFirstRow;
     column.Kept->AheadTexts = std::move(column.Texts);

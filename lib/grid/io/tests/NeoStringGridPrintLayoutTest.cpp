@@ -555,6 +555,39 @@ TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
   }
 }
 
+// Columns in one font that share their texts keep each text once, as the pass measuring cell by
+// cell keeps it: a column's rows ahead read before another column of the block kept some of their
+// texts find them kept, whether read on the caller's thread or on several.
+TEST_F(TPrintLayoutTest, TextsSharedByColumnsAreKeptOnce) {
+  MakeGrid(TGridTestLayout{.ColCount = 4, .RowCount = 3001});
+  G->SetFixedCols(0);
+  G->SetFixedRows(1);
+  for (TFont* f : {G->GetFont(), G->GetFixedFont(), S()->GetFont()}) {
+    f->SetName(u"DejaVu Sans");
+    f->SetSize(8);
+  }
+  for (Integer r = 0; r < G->GetRowCount(); ++r)
+    for (Integer c = 0; c < G->GetColCount(); ++c) G->SetCells(c, r, IntToStr((r * (c + 1)) % 2500));
+  TPrintRun& run = G->St().GetPrintRun();
+  TPrintTextWidths& kept = run.TextWidths;
+  kept = TPrintTextWidths();
+  G->OnGetAlignment = [](TObject*, Integer, Integer, TAlignment&, TVAlignment&) {};
+  const TLayout alone = Preview(1);
+  G->OnGetAlignment = nullptr;
+  const std::size_t distinct = kept.Count();
+  ASSERT_GT(distinct, 2000u);
+  for (const Integer threadRows : {0, 1}) {
+    SCOPED_TRACE(threadRows);
+    run.AheadThreadRows = threadRows;
+    kept = TPrintTextWidths();
+    EXPECT_EQ(Preview(1), alone);
+    EXPECT_EQ(kept.Count(), distinct);
+    EXPECT_EQ(Preview(2), alone);
+    EXPECT_EQ(kept.Count(), distinct);
+  }
+  run.AheadThreadRows = TPrintRun().AheadThreadRows;
+}
+
 // A grid class of a program's that counts more columns than the grid's own routine would.
 class TCountingColumnsGrid : public TNeoStringGrid {
   ZELK_CLASS(TCountingColumnsGrid, TNeoStringGrid)
