@@ -19,13 +19,21 @@ class TPrintMeasurePass;
 // column's plain cells print in one font (TPrintMeasurePass::ColumnLooks).
 bool PrintColumnLooksHold(TNeoStringGrid* Grid);
 
+// Whether the rows ahead may be read on several threads: besides PrintColumnLooksHold, the grid's
+// class keeps the routines reading a cell's text and graphic reaches, so that no code of a
+// program's runs while they are read.
+bool PrintReadsAheadOnThreads(TNeoStringGrid* Grid);
+
 // Within Grid's measuring pass under way, while it reads no cell's look on its own (its columns'
-// fonts kept), measures together the one-line plain texts of rows AFirstRow to ALastRow that display
-// columns AFirstCol to ALastCol will measure in their columns' fonts, so that their cells find the
-// widths kept (TPrintTextWidths::MeasureAhead); answers whether some column's font was known. Runs
-// no code of a program's.
-bool MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
-                            Integer ALastRow);
+// fonts kept), reads the one-line plain texts of rows AFirstRow to ALastRow that display columns
+// AFirstCol to ALastCol will measure in their columns' fonts (on several threads where
+// PrintReadsAheadOnThreads), finds their widths kept or measures them together
+// (TPrintTextWidths::MeasureAhead), and keeps texts and widths by row with the columns' fonts, so
+// that a cell whose text is the one read ahead takes its width from there
+// (TPrintMeasurePass::TColumnFont::AheadWidth). Answers the texts measured, -1 when no column's
+// font was known. Runs no code of a program's.
+Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
+                               Integer ALastRow);
 
 // A length from the print settings as the layout uses it: within a hundred metres either way, so
 // that sums of a few lengths and the page's never leave Integer whatever a program set.
@@ -50,8 +58,13 @@ class TKnownTextWidths {
 public:
   // The width kept for Text, whose hash is Hash; -1 when none is kept.
   Integer Find(StringView Text, std::size_t Hash) const;
+  // Find for each of Count texts and their hashes, into Widths: the places of the texts further on
+  // fetched from memory while the earlier ones are looked up.
+  void FindAll(const StringView* Texts, const std::size_t* Hashes, std::size_t Count, Integer* Widths) const;
   // Keeps Width for Text (not kept yet); false, nothing kept, when Text is longer than a block.
   bool Add(StringView Text, std::size_t Hash, Integer Width);
+  // The texts kept.
+  std::size_t Count() const { return FCount; }
   // The longest text kept: a block's characters.
   static constexpr std::size_t BlockChars = std::size_t(1) << 14;
 private:
@@ -108,10 +121,16 @@ public:
   Integer LineHeight(TCanvas* Canvas);
   // Both: the width of Line and the height of "gh".
   TPoint LineSize(TCanvas* Canvas, const String& Line);
-  // Keeps the widths of those of Lines not kept yet in Canvas's font on its device, each measured
-  // once, together on several threads; none when not all of them would stay. Only a faster way to
-  // the widths TextWidth would measure. Answers the texts measured.
-  std::size_t MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines);
+  // The widths kept in Canvas's font on the pass's device, to be looked up (also on other threads)
+  // while nothing is kept; nullptr when none can be kept.
+  const TKnownTextWidths* KeptWidths(TCanvas* Canvas);
+  // Of Lines (with their Hashes), those not empty whose Widths are -1 (not found among the FoundAmong
+  // texts kept when they were looked up; those kept since are looked for again) each measured once
+  // in Canvas's font on its device, together on several threads, and kept, their widths into Widths
+  // as TextWidth gives them; none when not all of them would stay (left to TextWidth). Answers the
+  // texts measured.
+  std::size_t MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines, const std::vector<std::size_t>& Hashes,
+                           std::size_t FoundAmong, std::vector<Integer>& Widths);
   // The texts kept, in all fonts together.
   std::size_t Count() const { return FTexts; }
 
@@ -214,6 +233,13 @@ struct TPrintRun {
   };
   std::vector<TMeasuredWidths> WidthCache;
   bool UseWidthCache = false;
+  // The rows whose texts the column widths read and measure ahead at a time (see
+  // MeasurePrintTextsAhead); after rows that held no new texts (a later preview) fewer, so that the
+  // texts and widths read ahead are still in the processor's cache when their cells come.
+  Integer AheadRows = 16384;
+  Integer KnownAheadRows = 512;
+  // The fewest rows ahead read on several threads (where PrintReadsAheadOnThreads); 0: none.
+  Integer AheadThreadRows = 4096;
   // The pass measuring cells one after the other, while one runs (see TPrintMeasurePass).
   TPrintMeasurePass* MeasurePass = nullptr;
   // The widths of the texts measured so far, kept from run to run.
@@ -252,13 +278,27 @@ public:
   // do so is decided on its first cell.
   enum TColumnLooks { clUndecided, clKept, clRead };
   TColumnLooks ColumnLooks = clUndecided;
+  // Whether the rows ahead are read on several threads (PrintReadsAheadOnThreads); -1 until decided.
+  Integer AheadOnThreads = -1;
   // A column's kept font, and its height as MapFontHeight maps it at font scale Scale.
   struct TColumnFont {
     TFont Font;
     Double Scale = -1.0;
     Integer Height = 0;
-    // The texts of the column's rows ahead are still measured together (MeasurePrintTextsAhead).
-    bool MeasureAhead = true;
+    // The height of "gh" in the font at Height; -1 until measured.
+    Integer LineHeight = -1;
+    // The one-line plain texts of the column's rows ahead that take its font, and their widths in
+    // it, from row AheadRow on (MeasurePrintTextsAhead); an empty text and -1 for the other rows.
+    Integer AheadRow = 0;
+    std::vector<String> AheadTexts;
+    std::vector<Integer> AheadWidths;
+    // The width measured ahead for Text in row ARow; -1 unless Text is the row's text read ahead.
+    Integer AheadWidth(Integer ARow, const String& Text) const {
+      const Integer i = ARow - AheadRow;
+      if (i < 0 || i >= static_cast<Integer>(AheadWidths.size()) || AheadWidths[i] < 0 || AheadTexts[i] != Text)
+        return -1;
+      return AheadWidths[i];
+    }
   };
   // The font kept for display column ACol; nullptr while none is.
   TColumnFont* ColumnFont(Integer ACol) const {

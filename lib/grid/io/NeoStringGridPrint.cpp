@@ -29,8 +29,6 @@ Integer RoundInt(Double Value) {
 
 constexpr Double MinFitScale = 0.001;
 constexpr Double MaxFitScale = 1000.0;
-// The rows whose texts the column widths measure together at a time.
-constexpr Integer AheadRows = 16384;
 
 // Size times Scale, truncated, within the Integer range.
 Integer ScaledSize(Integer Size, Double Scale) {
@@ -255,11 +253,13 @@ void TGridPrintLayout::ColumnWidths() {
   };
   for (Integer r = 0; r < fixedRows; ++r) visit(r);
   // The texts of the rows ahead are measured together, once the columns' fonts are known.
-  Integer aheadTo = Range.Top;
+  Integer aheadTo = Range.Top, aheadRows = std::max(R.AheadRows, 1);
   for (Integer r = Range.Top; r <= Range.Bottom; ++r) {
     if (r > aheadTo && !fixedWidth) {
-      const Integer last = Range.Bottom - r < AheadRows ? Range.Bottom : r + (AheadRows - 1);
-      aheadTo = MeasurePrintTextsAhead(G, first, Range.Right, r, last) ? last : r;
+      const Integer last = Range.Bottom - r < aheadRows ? Range.Bottom : r + (aheadRows - 1);
+      const Integer measured = MeasurePrintTextsAhead(G, first, Range.Right, r, last);
+      aheadTo = measured >= 0 ? last : r;
+      if (measured >= 0) aheadRows = std::max(measured > 0 ? R.AheadRows : R.KnownAheadRows, 1);
     }
     visit(r);
   }

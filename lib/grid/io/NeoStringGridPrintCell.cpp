@@ -1,10 +1,14 @@
 // Printed cells: the print size of a cell, the print height of a row and one printed row of a page
 // column, on the run's canvas in 0.1 mm (MM_LOMETRIC, y upward).
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <exception>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoGridTextPlacement.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
@@ -143,10 +148,15 @@ static void ReadPrintedLook(TNeoStringGrid* Grid, TCanvas* Canvas, TFont* Base, 
   SelectPrintFont(Canvas, &Look.Font, Grid->St().MapFontHeight(Look.Font.GetSize()));
 }
 
-// The text a cell prints (ACol real): none for a data graphic, else the formatted text; a formula
-// its displayed value.
+// The text a cell (ACol real) holds for printing: none for a data graphic, else the formatted text.
+static String StoredPrintedText(TNeoStringGrid* Grid, Integer ACol, Integer ARow) {
+  return Grid->HasDataGraphic(ACol, ARow) ? String() : Grid->GetFormattedCell(ACol, ARow);
+}
+
+// The text a cell prints (ACol real): the text it holds for printing, a formula's its displayed
+// value.
 static String PrintedCellText(TNeoStringGrid* Grid, Integer ACol, Integer ARow, bool EnableHTML, Integer& Kind) {
-  String text = Grid->HasDataGraphic(ACol, ARow) ? String() : Grid->GetFormattedCell(ACol, ARow);
+  String text = StoredPrintedText(Grid, ACol, ARow);
   Kind = DetectCellTextKind(text, EnableHTML);
   if (Kind == ctkFormula) Grid->GetDisplayCellText(Grid->RealToDisplCol(ACol), ARow, text);
   return text;
@@ -257,27 +267,47 @@ void TPrintTextWidths::Keep(TKnownWidths* Known, StringView Line, std::size_t Ha
   }
 }
 
-std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines) {
+const TKnownTextWidths* TPrintTextWidths::KeptWidths(TCanvas* Canvas) {
+  TKnownWidths* known = KnownWidths(Canvas);
+  return known ? &known->Widths : nullptr;
+}
+
+std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<String>& Lines,
+                                          const std::vector<std::size_t>& Hashes, std::size_t FoundAmong,
+                                          std::vector<Integer>& Widths) {
   TKnownWidths* known = KnownWidths(Canvas);
   if (!known) return 0;
-  // Each text once: those met before in Lines in a small table of their own, then those kept.
+  // Another column in the font may have kept some of the texts since they were looked up.
+  const bool keptSince = known->Widths.Count() != FoundAmong;
+  // Each text not found once: those met before in Lines in a small table of their own, which keeps
+  // their place among the texts measured.
   TKnownTextWidths met;
   std::vector<StringView> unknown;
-  std::vector<std::size_t> hashes;
+  std::vector<std::size_t> unknownHashes;
+  constexpr std::size_t NotMeasured = SIZE_MAX;
+  std::vector<std::size_t> measuredAs(Lines.size(), NotMeasured);
   std::size_t chars = 0;
-  for (const String& line : Lines) {
-    const std::size_t hash = std::hash<StringView>()(line);
-    if (met.Find(line, hash) >= 0 || !met.Add(line, hash, 0) || known->Widths.Find(line, hash) >= 0) continue;
-    unknown.push_back(line);
-    hashes.push_back(hash);
-    chars += line.size();
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    if (Widths[i] >= 0 || Lines[i].empty()) continue;
+    if (keptSince && (Widths[i] = known->Widths.Find(Lines[i], Hashes[i])) >= 0) continue;
+    if (const Integer place = met.Find(Lines[i], Hashes[i]); place >= 0) {
+      measuredAs[i] = static_cast<std::size_t>(place);
+      continue;
+    }
+    if (!met.Add(Lines[i], Hashes[i], static_cast<Integer>(unknown.size()))) continue;
+    measuredAs[i] = unknown.size();
+    unknown.push_back(Lines[i]);
+    unknownHashes.push_back(Hashes[i]);
+    chars += Lines[i].size();
   }
   // Widths that would not all stay are left to be measured one by one.
   if (unknown.empty() || FTexts + unknown.size() > FMaxTexts || FChars + chars > FMaxChars) return 0;
-  std::vector<Integer> widths(unknown.size(), -1);
+  std::vector<Integer> measured(unknown.size(), -1);
   // The canvas's handle comes with its font selected.
-  if (!GetTextExtentWidths(Canvas->GetHandle(), unknown.data(), unknown.size(), widths.data())) return 0;
-  for (std::size_t i = 0; i < unknown.size(); ++i) Keep(known, unknown[i], hashes[i], widths[i]);
+  if (!GetTextExtentWidths(Canvas->GetHandle(), unknown.data(), unknown.size(), measured.data())) return 0;
+  for (std::size_t i = 0; i < unknown.size(); ++i) Keep(known, unknown[i], unknownHashes[i], measured[i]);
+  for (std::size_t i = 0; i < Lines.size(); ++i)
+    if (measuredAs[i] != NotMeasured) Widths[i] = measured[measuredAs[i]];
   return unknown.size();
 }
 
@@ -310,6 +340,22 @@ Integer TKnownTextWidths::Find(StringView Text, std::size_t Hash) const {
     const TSlot& slot = FSlots[i];
     if (slot.Place == Unused) return -1;
     if (slot.Hash == hash && slot.Length == Text.size() && TextAt(slot) == Text) return slot.Width;
+  }
+}
+
+void TKnownTextWidths::FindAll(const StringView* Texts, const std::size_t* Hashes, std::size_t Count,
+                               Integer* Widths) const {
+  // The slot of the text Distance places on, and the characters of the text in the slot of the one
+  // half as far on, are fetched while this one is looked up.
+  constexpr std::size_t Distance = 16;
+  const std::size_t mask = FSlots.empty() ? 0 : FSlots.size() - 1;
+  for (std::size_t i = 0; i < Count; ++i) {
+    if (!FSlots.empty() && i + Distance < Count) __builtin_prefetch(&FSlots[ShortHash(Hashes[i + Distance]) & mask]);
+    if (!FSlots.empty() && i + Distance / 2 < Count) {
+      const TSlot& slot = FSlots[ShortHash(Hashes[i + Distance / 2]) & mask];
+      if (slot.Place != Unused) __builtin_prefetch(TextAt(slot).data());
+    }
+    Widths[i] = Find(Texts[i], Hashes[i]);
   }
 }
 
@@ -415,19 +461,26 @@ static bool TakesColumnLook(TNeoStringGrid* Grid, Integer ACol, Integer C, Integ
 }
 
 // The canvas takes the printed font of cell (ACol display, C real, ARow), the font the column's
-// cells print in where the pass keeps it; answers the cell's word wrap.
-static bool SelectMeasuredFont(TNeoStringGrid::TState& State, Integer ACol, Integer C, Integer ARow) {
+// cells print in where the pass keeps it (then Kept, else nullptr); answers the cell's word wrap.
+static bool SelectMeasuredFont(TNeoStringGrid::TState& State, Integer ACol, Integer C, Integer ARow,
+                               TPrintMeasurePass::TColumnFont*& Kept) {
   TNeoStringGrid* Grid = State.Grid;
   TPrintRun& run = State.GetPrintRun();
   TPrintMeasurePass& pass = *run.MeasurePass;
+  Kept = nullptr;
   const bool columnLook = pass.ColumnLooks == TPrintMeasurePass::clKept && TakesColumnLook(Grid, ACol, C, ARow);
   if (columnLook) {
     if (TPrintMeasurePass::TColumnFont* kept = pass.ColumnFont(ACol)) {
       if (kept->Scale != run.FontScale) {
         kept->Height = State.MapFontHeight(kept->Font.GetSize());
         kept->Scale = run.FontScale;
+        // What was measured at the other scale is not the font's at this one.
+        kept->LineHeight = -1;
+        kept->AheadTexts.clear();
+        kept->AheadWidths.clear();
       }
       SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
+      Kept = kept;
       return Grid->GetWordWrap();
     }
   }
@@ -445,7 +498,8 @@ static TPoint MeasurePrintText(TNeoStringGrid::TState& State, Integer ACol, Inte
   TCanvas* canvas = run.Canvas;
   TPrintSettings* settings = Grid->GetPrintSettings();
   const Integer col = Grid->RealToDisplCol(ACol);
-  const bool wordWrap = SelectMeasuredFont(State, col, ACol, ARow);
+  TPrintMeasurePass::TColumnFont* kept = nullptr;
+  const bool wordWrap = SelectMeasuredFont(State, col, ACol, ARow, kept);
   Integer angle = 0;
   const bool rotated = Grid->IsRotated(ACol, ARow, angle);
   if (rotated) canvas->GetFont()->SetOrientation(PrintedEscapement(angle, false, run));
@@ -461,7 +515,13 @@ static TPoint MeasurePrintText(TNeoStringGrid::TState& State, Integer ACol, Inte
   if (!wordWrap || !settings->GetNoAutoSize() || rotated) {
     Integer widest = 0, height = 0;
     const bool stripUrls = Grid->GetURLShow() && !Grid->GetURLFull();
-    if (!stripUrls && Text.find(u'\r') == String::npos) {
+    const Integer ahead = kept && !rotated && !stripUrls ? kept->AheadWidth(ARow, Text) : -1;
+    if (ahead >= 0) {
+      // Measured ahead in the column's font, which the canvas holds.
+      if (kept->LineHeight < 0) kept->LineHeight = run.MeasurePass->LineHeight();
+      widest = ahead;
+      height = kept->LineHeight;
+    } else if (!stripUrls && Text.find(u'\r') == String::npos) {
       // One line as it stands.
       const TPoint line = run.MeasurePass->LineSize(Text);
       widest = line.x;
@@ -522,39 +582,131 @@ TPoint TNeoStringGrid::TState::MeasurePrintCell(Integer ACol, Integer ARow) {
   return size;
 }
 
-// The fewest new texts in a column's rows ahead worth reading them twice for.
-constexpr std::size_t MinTextsAhead = 1024;
+namespace {
 
-bool MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
-                            Integer ALastRow) {
+// The rows ahead of one display column: by row from the block's first, the one-line plain texts
+// that take the column's font (empty for the other rows), their hashes and their widths found
+// among those kept (-1: none).
+struct TAheadColumn {
+  Integer Col = 0, Real = 0;
+  TPrintMeasurePass::TColumnFont* Kept = nullptr;
+  const TKnownTextWidths* Known = nullptr;
+  std::size_t KnownCount = 0;   // the texts Known held when they were looked up
+  std::vector<String> Texts;
+  std::vector<std::size_t> Hashes;
+  std::vector<Integer> Widths;
+};
+
+// Reads rows First + From to First + To - 1 of Column and finds their widths kept. Reads the store
+// and the grid's own routines alone, and writes nothing but Column's rows From to To - 1.
+void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t From, std::size_t To,
+               TAheadColumn& Column) {
+  for (std::size_t i = From; i < To; ++i) {
+    const Integer r = First + static_cast<Integer>(i);
+    if (!TakesColumnLook(Grid, Column.Col, Column.Real, r)) continue;
+    String text = StoredPrintedText(Grid, Column.Real, r);
+    if (text.empty() || text.find(u'\r') != String::npos || DetectCellTextKind(text, EnableHTML) != ctkPlain) continue;
+    Column.Hashes[i] = std::hash<StringView>()(text);
+    Column.Texts[i] = std::move(text);
+  }
+  if (!Column.Known) return;
+  const std::vector<StringView> texts(Column.Texts.begin() + From, Column.Texts.begin() + To);
+  Column.Known->FindAll(texts.data(), Column.Hashes.data() + From, To - From, Column.Widths.data() + From);
+  for (std::size_t i = From; i < To; ++i)
+    if (Column.Texts[i].empty()) Column.Widths[i] = -1;
+}
+
+// Rows a thread reads of a column at a time, and threads reading at most.
+constexpr std::size_t RowsPerTake = 1024;
+constexpr std::size_t MaxReadThreads = 8;
+
+// ReadAhead for every column of Columns over Rows rows from First: on several threads where
+// OnThreads, each taking the next rows of a column as it gets through its own, else on the
+// caller's. An error on any thread is raised on the caller's once all have stopped. The store, and
+// the widths kept, are only read meanwhile.
+void ReadAheadTogether(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t Rows,
+                       std::vector<TAheadColumn>& Columns, bool OnThreads) {
+  const std::size_t takesPerColumn = (Rows + RowsPerTake - 1) / RowsPerTake;
+  const std::size_t takes = takesPerColumn * Columns.size();
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = OnThreads ? std::clamp<std::size_t>(takes, 1, std::min(cores, MaxReadThreads)) : 1;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::vector<std::exception_ptr> errors(threads);
+  auto work = [&](std::size_t AThread) {
+    try {
+      for (std::size_t take = next++; take < takes && !failed.load(std::memory_order_relaxed); take = next++) {
+        const std::size_t from = (take % takesPerColumn) * RowsPerTake;
+        ReadAhead(Grid, EnableHTML, First, from, std::min(Rows, from + RowsPerTake), Columns[take / takesPerColumn]);
+      }
+    } catch (...) {
+      errors[AThread] = std::current_exception();
+      failed = true;
+    }
+  };
+  {
+    std::vector<std::jthread> others;
+    others.reserve(threads - 1);
+    try {
+      for (std::size_t t = 1; t < threads; ++t) others.emplace_back(work, t);
+    } catch (...) {
+      // A thread that cannot start leaves its rows to the others.
+    }
+    work(0);
+  }
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
+}
+
+}  // namespace
+
+bool PrintReadsAheadOnThreads(TNeoStringGrid* Grid) {
+  namespace gr = gridroutine;
+  return PrintColumnLooksHold(Grid) && KeepsOwnRoutines(*Grid, {gr::TotalColCount, gr::GetCellGraphic});
+}
+
+Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
+                               Integer ALastRow) {
   TNeoStringGrid::TState& state = Grid->St();
   TPrintRun& run = state.GetPrintRun();
   TPrintMeasurePass* pass = run.MeasurePass;
-  if (!pass || pass->ColumnLooks != TPrintMeasurePass::clKept) return false;
+  if (!pass || pass->ColumnLooks != TPrintMeasurePass::clKept || ALastRow < AFirstRow) return -1;
   // Lines stripped of URL schemes and wrapped cells measure otherwise.
   if ((Grid->GetURLShow() && !Grid->GetURLFull()) || (Grid->GetWordWrap() && Grid->GetPrintSettings()->GetNoAutoSize()))
-    return false;
-  bool known = false;
-  std::vector<String> lines;
+    return -1;
+  const std::size_t rows = static_cast<std::size_t>(ALastRow - AFirstRow) + 1;
+  std::vector<TAheadColumn> columns;
   for (Integer j = AFirstCol; j <= ALastCol; ++j) {
     TPrintMeasurePass::TColumnFont* kept = pass->ColumnFont(j);
     if (!kept || kept->Scale != run.FontScale) continue;
-    known = true;
-    if (!kept->MeasureAhead) continue;
-    const Integer c = Grid->DisplToRealCol(j);
-    lines.clear();
-    for (Integer r = AFirstRow; r <= ALastRow; ++r) {
-      if (!TakesColumnLook(Grid, j, c, r)) continue;
-      Integer kind = ctkPlain;
-      String text = PrintedCellText(Grid, c, r, state.FEnableHTML, kind);
-      if (kind == ctkPlain && !text.empty() && text.find(u'\r') == String::npos) lines.push_back(std::move(text));
-    }
+    TAheadColumn& column = columns.emplace_back();
+    column.Col = j;
+    column.Real = Grid->DisplToRealCol(j);
+    column.Kept = kept;
     SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
-    // A column whose texts were nearly all known (a later preview, a column of a few values
-    // repeated) measures the rest one by one rather than read every text twice.
-    if (run.TextWidths.MeasureAhead(run.Canvas, lines) < MinTextsAhead) kept->MeasureAhead = false;
+    column.Known = run.TextWidths.KeptWidths(run.Canvas);
+    column.KnownCount = column.Known ? column.Known->Count() : 0;
+    column.Texts.resize(rows);
+    column.Hashes.assign(rows, 0);
+    column.Widths.assign(rows, -1);
   }
-  return known;
+  if (columns.empty()) return -1;
+  if (pass->AheadOnThreads < 0) pass->AheadOnThreads = PrintReadsAheadOnThreads(Grid) ? 1 : 0;
+  // Fewer rows are read sooner than threads start.
+  const bool onThreads = pass->AheadOnThreads > 0 && run.AheadThreadRows > 0 &&
+                         rows >= static_cast<std::size_t>(run.AheadThreadRows);
+  ReadAheadTogether(Grid, state.FEnableHTML, AFirstRow, rows, columns, onThreads);
+  Integer measured = 0;
+  for (TAheadColumn& column : columns) {
+    SelectPrintFont(run.Canvas, &column.Kept->Font, column.Kept->Height);
+    measured += static_cast<Integer>(
+        run.TextWidths.MeasureAhead(run.Canvas, column.Texts, column.Hashes, column.KnownCount, column.Widths));
+    // The cells find their widths by their rows.
+    column.Kept->AheadRow = AFirstRow;
+    column.Kept->AheadTexts = std::move(column.Texts);
+    column.Kept->AheadWidths = std::move(column.Widths);
+  }
+  return measured;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridPrintRun.h"
@@ -443,6 +444,8 @@ struct TAheadCase {
   const char* Name;
   std::function<void(TNeoStringGrid*, TPrintSettings*)> Setup;
   Integer Dpi = 0;
+  // The rows read ahead at a time, and after rows without new texts (0: the run's own).
+  Integer AheadRows = 0, KnownAheadRows = 0;
 };
 
 // The column widths measure the texts of the rows ahead together, in their columns' fonts, on
@@ -463,6 +466,35 @@ TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
          for (Integer r = 9; r < g->GetRowCount(); r += 13) g->SetFontNames(3, r, u"DejaVu Serif");
        }},
       {"word wrap", [](TNeoStringGrid* g, TPrintSettings*) { g->SetWordWrap(true); }},
+      {"merged blocks across the blocks read ahead",
+       [](TNeoStringGrid* g, TPrintSettings*) {
+         g->MergeCells(1, 20, 2, 3);
+         g->MergeCells(3, 98, 1, 5);
+         g->MergeCells(2, 700, 3, 1);
+       },
+       0, 50, 7},
+      {"hidden rows and columns",
+       [](TNeoStringGrid* g, TPrintSettings*) {
+         g->HideRows(40, 160);
+         g->HideColumn(2);
+       },
+       0, 64, 5},
+      {"fixed rows, a footer and a fixed right column",
+       [](TNeoStringGrid* g, TPrintSettings* s) {
+         g->SetFixedRows(3);
+         g->SetFixedFooters(2);
+         g->SetFixedRightCols(1);
+         g->GetFixedFont()->SetStyle(TFontStyles{fsBold});
+         s->SetRepeatFixedRows(true);
+       },
+       0, 33, 3},
+      {"fonts by cell every few rows, fitted, blocks of one row",
+       [](TNeoStringGrid* g, TPrintSettings* s) {
+         for (Integer r = 2; r < g->GetRowCount(); r += 7) g->SetFontSizes(1, r, 12);
+         for (Integer r = 4; r < g->GetRowCount(); r += 9) g->SetFontStyles(4, r, TFontStyles{fsBold});
+         s->SetFitToPage(fpAlways);
+       },
+       0, 1, 1},
   };
   for (const TAheadCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -483,19 +515,110 @@ TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
       G->SetCells(4, r, IntToStr(r * 37 % 1000) + u"." + IntToStr(r % 100));
     }
     c.Setup(G, S());
-    TPrintTextWidths& kept = G->St().GetPrintRun().TextWidths;
+    TPrintRun& run = G->St().GetPrintRun();
+    if (c.AheadRows > 0) run.AheadRows = c.AheadRows;
+    if (c.KnownAheadRows > 0) run.KnownAheadRows = c.KnownAheadRows;
+    TPrintTextWidths& kept = run.TextWidths;
     kept = TPrintTextWidths(0, 0);
     G->OnGetAlignment = [](TObject*, Integer, Integer, TAlignment&, TVAlignment&) {};
     const TLayout alone = Preview(1, c.Dpi);
     G->OnGetAlignment = nullptr;
-    kept = TPrintTextWidths();
     ASSERT_GT(alone.Pages, 1);
-    const TLayout ahead = Preview(1, c.Dpi);
-    EXPECT_EQ(Describe(ahead), Describe(alone));
-    EXPECT_EQ(ahead, alone);
-    EXPECT_GT(kept.Count(), 1000u);
+    // The rows ahead read on several threads, then on the caller's (as the previews after), each
+    // time from no width kept.
+    for (const Integer threadRows : {1, 0}) {
+      SCOPED_TRACE(threadRows);
+      run.AheadThreadRows = threadRows;
+      kept = TPrintTextWidths();
+      const TLayout ahead = Preview(1, c.Dpi);
+      EXPECT_EQ(Describe(ahead), Describe(alone));
+      EXPECT_EQ(ahead, alone);
+      EXPECT_GT(kept.Count(), 1000u);
+    }
+    // A later preview finds every width kept, and reads the rows ahead in the smaller blocks.
     EXPECT_EQ(Preview(2, c.Dpi), alone);
+    // A text edited between two previews, and one that takes the widest width of its column, are
+    // measured anew on the next one, and found kept on the one after, in whatever block they fall
+    // (each cell's width its own text's: the column's widest text is one cell's).
+    for (Integer r : {1, 300, G->GetRowCount() - 1}) G->SetCells(4, r, u"edited " + IntToStr(r));
+    G->SetCells(2, 300, u"Clara Keller-Schmid von Wattenwyl");
+    kept = TPrintTextWidths(0, 0);
+    G->OnGetAlignment = [](TObject*, Integer, Integer, TAlignment&, TVAlignment&) {};
+    const TLayout editedAlone = Preview(1, c.Dpi);
+    G->OnGetAlignment = nullptr;
+    kept = TPrintTextWidths();
+    EXPECT_EQ(Preview(1, c.Dpi), editedAlone);
+    EXPECT_EQ(Preview(3, c.Dpi), editedAlone);
+    run.AheadRows = TPrintRun().AheadRows;
+    run.KnownAheadRows = TPrintRun().KnownAheadRows;
+    run.AheadThreadRows = TPrintRun().AheadThreadRows;
   }
+}
+
+// Columns in one font that share their texts keep each text once, as the pass measuring cell by
+// cell keeps it: a column's rows ahead read before another column of the block kept some of their
+// texts find them kept, whether read on the caller's thread or on several.
+TEST_F(TPrintLayoutTest, TextsSharedByColumnsAreKeptOnce) {
+  MakeGrid(TGridTestLayout{.ColCount = 4, .RowCount = 3001});
+  G->SetFixedCols(0);
+  G->SetFixedRows(1);
+  for (TFont* f : {G->GetFont(), G->GetFixedFont(), S()->GetFont()}) {
+    f->SetName(u"DejaVu Sans");
+    f->SetSize(8);
+  }
+  for (Integer r = 0; r < G->GetRowCount(); ++r)
+    for (Integer c = 0; c < G->GetColCount(); ++c) G->SetCells(c, r, IntToStr((r * (c + 1)) % 2500));
+  TPrintRun& run = G->St().GetPrintRun();
+  TPrintTextWidths& kept = run.TextWidths;
+  kept = TPrintTextWidths();
+  G->OnGetAlignment = [](TObject*, Integer, Integer, TAlignment&, TVAlignment&) {};
+  const TLayout alone = Preview(1);
+  G->OnGetAlignment = nullptr;
+  const std::size_t distinct = kept.Count();
+  ASSERT_GT(distinct, 2000u);
+  for (const Integer threadRows : {0, 1}) {
+    SCOPED_TRACE(threadRows);
+    run.AheadThreadRows = threadRows;
+    kept = TPrintTextWidths();
+    EXPECT_EQ(Preview(1), alone);
+    EXPECT_EQ(kept.Count(), distinct);
+    EXPECT_EQ(Preview(2), alone);
+    EXPECT_EQ(kept.Count(), distinct);
+  }
+  run.AheadThreadRows = TPrintRun().AheadThreadRows;
+}
+
+// A grid class of a program's that counts more columns than the grid's own routine would.
+class TCountingColumnsGrid : public TNeoStringGrid {
+  ZELK_CLASS(TCountingColumnsGrid, TNeoStringGrid)
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  Integer TotalColCount() override { return TNeoStringGrid::TotalColCount(); }
+};
+
+// A grid class of a program's that gives cells graphics of its own.
+class TOwnGraphicsGrid : public TNeoStringGrid {
+  ZELK_CLASS(TOwnGraphicsGrid, TNeoStringGrid)
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  TCellGraphic* GetCellGraphic(Integer ACol, Integer ARow) override {
+    return TNeoStringGrid::GetCellGraphic(ACol, ARow);
+  }
+};
+
+// The rows ahead are read on other threads only while no code of a program's can run there: not
+// under a handler the pass calls, nor in a grid class that overrides a routine reading a cell
+// reaches; a grid of the grid's own class reads them there where the compiler names the routines.
+TEST_F(TPrintLayoutTest, RowsAheadAreReadOnThreadsOnlyWithoutProgramCode) {
+  MakeGrid(TGridTestLayout{.ColCount = 3, .RowCount = 10});
+  EXPECT_EQ(PrintReadsAheadOnThreads(G), GridRoutinesKnown);
+  G->OnGetDisplText = [](TObject*, Integer, Integer, String&) {};
+  EXPECT_FALSE(PrintReadsAheadOnThreads(G));
+  G->OnGetDisplText = nullptr;
+  G->OnCustomCellSize = [](TObject*, TCanvas*, Integer, Integer, TPoint&, bool) {};
+  EXPECT_FALSE(PrintReadsAheadOnThreads(G));
+  EXPECT_FALSE(PrintReadsAheadOnThreads(AddGrid<TCountingColumnsGrid>(TGridTestLayout{.ColCount = 3, .RowCount = 10})));
+  EXPECT_FALSE(PrintReadsAheadOnThreads(AddGrid<TOwnGraphicsGrid>(TGridTestLayout{.ColCount = 3, .RowCount = 10})));
 }
 
 // The widths a pass keeps, against a plain map: texts of every length added and found again in
@@ -530,6 +653,40 @@ TEST(TKnownTextWidthsTest, FindsWhatWasAddedAsAMapWould) {
   const String longText(std::size_t{1} << 15, u'x');
   EXPECT_FALSE(known.Add(longText, 7, 1));
   EXPECT_EQ(known.Find(longText, 7), -1);
+}
+
+// Texts looked up together find what each finds alone: kept texts, texts not kept, texts under a
+// hash they share with others, and any table size, also an empty one.
+TEST(TKnownTextWidthsTest, FindsTogetherWhatEachFindsAlone) {
+  std::mt19937 random(424242);
+  auto next = [&random] { return static_cast<std::uint32_t>(random()); };
+  for (const std::size_t added : {std::size_t{0}, std::size_t{1}, std::size_t{700}, std::size_t{30000}}) {
+    SCOPED_TRACE(added);
+    TKnownTextWidths known;
+    auto hashOf = [](const String& Text) {
+      return Text.size() % 5 == 0 ? std::size_t{99} : std::hash<StringView>()(Text);
+    };
+    for (std::size_t i = 0; i < added; ++i) {
+      const String text = u"t" + IntToStr(static_cast<Integer>(next() % 50000));
+      if (known.Find(text, hashOf(text)) < 0) known.Add(text, hashOf(text), static_cast<Integer>(next() % 9000));
+    }
+    std::vector<String> texts;
+    for (std::size_t i = 0; i < 5000; ++i) texts.push_back(u"t" + IntToStr(static_cast<Integer>(next() % 60000)));
+    texts.push_back(String());
+    const std::vector<StringView> views(texts.begin(), texts.end());
+    std::vector<std::size_t> hashes;
+    for (const String& text : texts) hashes.push_back(hashOf(text));
+    std::vector<Integer> together(texts.size(), -7);
+    known.FindAll(views.data(), hashes.data(), views.size(), together.data());
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      ASSERT_EQ(together[i], known.Find(texts[i], hashes[i])) << i;
+      found += together[i] >= 0 ? 1 : 0;
+    }
+    if (added > 1000) {
+      EXPECT_GT(found, 100u);
+    }
+  }
 }
 
 }  // namespace print_layout_test
