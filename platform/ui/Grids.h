@@ -309,11 +309,28 @@ public:
 
 private:
   // What few rows hold: cells of far columns (a write far beyond the row's low cells) and objects.
+  // One block of the store's pool: this header, then room for Room objects and after them their
+  // columns, so that a group's header or summary row with an object in each of its cells takes one
+  // small block and no list of the heap.
   struct TExtras {
-    std::vector<std::pair<Integer, TCellText>> Far;      // by column
-    std::vector<std::pair<Integer, TObject*>> Objects;   // by column, never nullptr
-    bool Empty() const { return Far.empty() && Objects.empty(); }
+    using TFarCells = std::vector<std::pair<Integer, TCellText>>;
+    TFarCells* Far = nullptr;   // owned, by column; nullptr while the row has no far cell
+    std::uint32_t Count = 0;    // the objects, by column, never nullptr
+    std::uint32_t Room = 0;
+    TObject** Objects() { return reinterpret_cast<TObject**>(this + 1); }
+    TObject* const* Objects() const { return reinterpret_cast<TObject* const*>(this + 1); }
+    Integer* Cols() { return reinterpret_cast<Integer*>(Objects() + Room); }
+    const Integer* Cols() const { return reinterpret_cast<const Integer*>(Objects() + Room); }
+    bool Empty() const { return (!Far || Far->empty()) && Count == 0; }
+    // Extras with room for Room objects and nothing in them; Free frees them with their far cells.
+    static TExtras* Make(std::uint32_t Room);
+    static void Free(TExtras* Extras) noexcept;
+    // Extras holding what Old held (nullptr: nothing) with room for Room objects; Old is freed.
+    static TExtras* Moved(TExtras* Old, std::uint32_t Room);
+    // The objects put back in the order of their columns, which a move of columns changed.
+    void SortByColumn();
   };
+  static_assert(sizeof(TExtras) % alignof(TObject*) == 0, "the objects follow the header");
   // A row: one block of memory holding this header and, right after it, the cells of the row's
   // low columns (Width of them made, room for Capacity), so that reading a cell costs one block
   // and one lookup. Far cells and objects live in an extra block, made when the first comes. A
@@ -334,7 +351,7 @@ private:
       return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(Row) + sizeof(TRow) +
                                            static_cast<std::uintptr_t>(ACol) * sizeof(TCellText));
     }
-    bool HasObjects() const { return Extras && !Extras->Objects.empty(); }
+    bool HasObjects() const { return Extras && Extras->Count != 0; }
     bool Empty() const { return Texts == 0 && !HasObjects() && Level == 0; }
     const TCellText* Find(Integer ACol) const {
       if (ACol < static_cast<Integer>(Width)) return &Cells()[ACol];

@@ -9,17 +9,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#include <sanitizer/lsan_interface.h>
-#endif
-
-#include "platform/rtl/HugePages.h"
+#include "platform/rtl/PooledBlocks.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/GridIndexMove.h"
 
@@ -27,87 +21,11 @@ namespace grids {
 
 namespace {
 
-// The store's blocks (rows, and texts held apart from their cells) up to LargestPooled bytes come
-// from regions that the kernel is asked to back with huge pages: a file of a million rows
-// otherwise takes its hundreds of megabytes a 4 KB page at a time, and the first touch of each
-// page (on a virtual machine above all) costs more than filling it. A freed block goes to the list
-// of its size, which gives it out first again; the regions stay with the process, as the heap's
-// memory mostly does. One lock guards the lists: a block is made or freed far less often than
-// cells are read.
-constexpr std::size_t BlockGranule = 32;
-constexpr std::size_t LargestPooled = 4096;
-constexpr std::size_t RegionBytes = std::size_t(32) << 20;
-
-struct TStoreBlockPool {
-  std::mutex Lock;
-  void* Free[LargestPooled / BlockGranule + 1] = {};   // by size in granules, linked through the blocks
-  char* Next = nullptr;   // the unused end of the newest region
-  char* End = nullptr;
-};
-
-TStoreBlockPool& StoreBlockPool() {
-  static auto* pool = new TStoreBlockPool();   // never freed: a row may outlive the statics
-  return *pool;
-}
-
-// A region on huge pages, or nullptr when the system has no memory for it.
-char* NewStoreRegion() {
-  auto* region = static_cast<char*>(hugepages::Map(RegionBytes));
-  if (!region) return nullptr;
-#if defined(__SANITIZE_ADDRESS__)
-  // The rows' texts and extras are reached through the region: the leak check looks there too.
-  __lsan_register_root_region(region, RegionBytes);
-  ASAN_POISON_MEMORY_REGION(region, RegionBytes);
-#endif
-  return region;
-}
-
-void* AllocateStoreBlock(std::size_t Bytes) {
-  if (Bytes > LargestPooled) return std::malloc(Bytes);
-  const std::size_t granules = (Bytes + BlockGranule - 1) / BlockGranule, size = granules * BlockGranule;
-  TStoreBlockPool& pool = StoreBlockPool();
-  void* block = nullptr;
-  {
-    const std::lock_guard<std::mutex> lock(pool.Lock);
-    if (void* free = pool.Free[granules]) {
-#if defined(__SANITIZE_ADDRESS__)
-      ASAN_UNPOISON_MEMORY_REGION(free, sizeof(void*));
-#endif
-      pool.Free[granules] = *static_cast<void**>(free);
-      block = free;
-    } else {
-      if (static_cast<std::size_t>(pool.End - pool.Next) < size) {
-        char* region = NewStoreRegion();
-        if (!region) return nullptr;
-        pool.Next = region;
-        pool.End = region + RegionBytes;
-      }
-      block = pool.Next;
-      pool.Next += size;
-    }
-  }
-#if defined(__SANITIZE_ADDRESS__)
-  ASAN_UNPOISON_MEMORY_REGION(block, Bytes);
-#endif
-  return block;
-}
-
-// Bytes is the size the block was asked for with.
-void FreeStoreBlock(void* Block, std::size_t Bytes) {
-  if (Bytes > LargestPooled) {
-    std::free(Block);
-    return;
-  }
-  const std::size_t granules = (Bytes + BlockGranule - 1) / BlockGranule;
-  TStoreBlockPool& pool = StoreBlockPool();
-  const std::lock_guard<std::mutex> lock(pool.Lock);
-  *static_cast<void**>(Block) = pool.Free[granules];
-  pool.Free[granules] = Block;
-#if defined(__SANITIZE_ADDRESS__)
-  ASAN_POISON_MEMORY_REGION(Block, granules * BlockGranule);
-  ASAN_UNPOISON_MEMORY_REGION(Block, sizeof(void*));
-#endif
-}
+// The store's blocks (rows, their extras, and texts held apart from their cells) come from the
+// pooled blocks on huge pages: a file of a million rows otherwise takes its hundreds of megabytes
+// a 4 KB page at a time.
+void* AllocateStoreBlock(std::size_t Bytes) { return pooledblocks::Allocate(Bytes); }
+void FreeStoreBlock(void* Block, std::size_t Bytes) { pooledblocks::Free(Block, Bytes); }
 
 }  // namespace
 
@@ -171,10 +89,56 @@ constexpr Integer DenseReach = 64;
 // The most objects a row's list makes room for at its first: a row holding a single object among
 // many columns keeps a small list.
 constexpr Integer FirstObjectsRoom = 4;
+// What each object takes of its row's extras: the object and its column.
+constexpr std::size_t ObjectBytes = sizeof(TObject*) + sizeof(Integer);
 }  // namespace
 
+TCellStore::TExtras* TCellStore::TExtras::Make(std::uint32_t Room) {
+  void* block = AllocateStoreBlock(sizeof(TExtras) + ObjectBytes * Room);
+  if (!block) throw std::bad_alloc();
+  auto* extras = new (block) TExtras();
+  extras->Room = Room;
+  return extras;
+}
+
+void TCellStore::TExtras::Free(TExtras* Extras) noexcept {
+  if (!Extras) return;
+  delete Extras->Far;
+  const std::size_t bytes = sizeof(TExtras) + ObjectBytes * Extras->Room;
+  Extras->~TExtras();
+  FreeStoreBlock(Extras, bytes);
+}
+
+TCellStore::TExtras* TCellStore::TExtras::Moved(TExtras* Old, std::uint32_t Room) {
+  TExtras* moved = Make(Room);
+  if (!Old) return moved;
+  moved->Far = std::exchange(Old->Far, nullptr);
+  moved->Count = Old->Count;
+  std::copy_n(Old->Objects(), Old->Count, moved->Objects());
+  std::copy_n(Old->Cols(), Old->Count, moved->Cols());
+  Free(Old);
+  return moved;
+}
+
+void TCellStore::TExtras::SortByColumn() {
+  Integer* cols = Cols();
+  TObject** objects = Objects();
+  for (std::uint32_t k = 1; k < Count; ++k) {
+    const Integer col = cols[k];
+    TObject* object = objects[k];
+    std::uint32_t at = k;
+    for (; at > 0 && cols[at - 1] > col; --at) {
+      cols[at] = cols[at - 1];
+      objects[at] = objects[at - 1];
+    }
+    cols[at] = col;
+    objects[at] = object;
+  }
+}
+
 const TCellText* TCellStore::TRow::FindFar(Integer ACol) const {
-  const auto& far = Extras->Far;
+  if (!Extras->Far) return nullptr;
+  const auto& far = *Extras->Far;
   auto it = std::lower_bound(far.begin(), far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
   return it != far.end() && it->first == ACol ? &it->second : nullptr;
 }
@@ -183,7 +147,7 @@ void TCellStore::TRowFree::operator()(TRow* Row) const noexcept {
   if (!Row) return;
   TCellText* cells = Row->Cells();
   for (std::uint32_t c = 0; c < Row->Width; ++c) cells[c].~TCellText();
-  delete Row->Extras;
+  TExtras::Free(Row->Extras);
   const std::size_t bytes = sizeof(TRow) + sizeof(TCellText) * Row->Capacity;
   Row->~TRow();
   FreeStoreBlock(Row, bytes);
@@ -231,8 +195,8 @@ TCellText& TCellStore::TRow::Slot(TRow*& Row, Integer ACol, Integer WidthHint) {
     for (auto c = Row->Width; c <= static_cast<std::uint32_t>(ACol); ++c) new (&cells[c]) TCellText();
     Row->Width = static_cast<std::uint32_t>(ACol + 1);
     // Far cells now within the low cells move over.
-    if (TExtras* extras = Row->Extras) {
-      auto& far = extras->Far;
+    if (TExtras* extras = Row->Extras; extras && extras->Far) {
+      auto& far = *extras->Far;
       auto end = far.begin();
       while (end != far.end() && end->first < ACol + 1) {
         cells[end->first] = std::move(end->second);
@@ -243,33 +207,36 @@ TCellText& TCellStore::TRow::Slot(TRow*& Row, Integer ACol, Integer WidthHint) {
     }
     return cells[ACol];
   }
-  if (!Row->Extras) Row->Extras = new TExtras();
-  auto& far = Row->Extras->Far;
+  if (!Row->Extras) Row->Extras = TExtras::Make(0);
+  if (!Row->Extras->Far) Row->Extras->Far = new TExtras::TFarCells();
+  auto& far = *Row->Extras->Far;
   auto it = std::lower_bound(far.begin(), far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
   if (it == far.end() || it->first != ACol) it = far.emplace(it, ACol, TCellText());
   return it->second;
 }
 
 TObject* TCellStore::TRow::FindObject(Integer ACol) const {
-  if (!Extras || Extras->Objects.empty()) return nullptr;
-  const auto& objects = Extras->Objects;
+  if (!Extras || Extras->Count == 0) return nullptr;
+  const Integer* cols = Extras->Cols();
+  const std::uint32_t count = Extras->Count;
   // A row whose columns from 0 on all hold objects has column ACol at place ACol: no search.
-  if (static_cast<std::size_t>(ACol) < objects.size() && objects[static_cast<std::size_t>(ACol)].first == ACol)
-    return objects[static_cast<std::size_t>(ACol)].second;
-  auto it = std::lower_bound(objects.begin(), objects.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
-  return it != objects.end() && it->first == ACol ? it->second : nullptr;
+  if (static_cast<std::uint32_t>(ACol) < count && cols[ACol] == ACol) return Extras->Objects()[ACol];
+  const Integer* at = std::lower_bound(cols, cols + count, ACol);
+  return at != cols + count && *at == ACol ? Extras->Objects()[at - cols] : nullptr;
 }
 
 void TCellStore::TRow::DropEmptyFar(Integer ACol) {
   if (!Extras) return;
-  auto& far = Extras->Far;
-  auto it = std::lower_bound(far.begin(), far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
-  if (it != far.end() && it->first == ACol && it->second.Empty()) far.erase(it);
+  if (TExtras::TFarCells* far = Extras->Far) {
+    auto it = std::lower_bound(far->begin(), far->end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
+    if (it != far->end() && it->first == ACol && it->second.Empty()) far->erase(it);
+    if (far->empty()) delete std::exchange(Extras->Far, nullptr);
+  }
   DropEmptyExtras();
 }
 
 void TCellStore::TRow::DropEmptyExtras() {
-  if (Extras && Extras->Empty()) delete std::exchange(Extras, nullptr);
+  if (Extras && Extras->Empty()) TExtras::Free(std::exchange(Extras, nullptr));
 }
 
 TCellStore::TCellStore() = default;
@@ -333,8 +300,8 @@ std::vector<std::pair<Integer, Integer>> TCellStore::ObjectCells() const {
     if (!FPages[page]) continue;
     for (Integer i = 0; i < PageRows; ++i)
       if (const TRow* row = FPages[page]->At(i); row && row->Extras)
-        for (const auto& [col, object] : row->Extras->Objects)
-          cells.emplace_back(col, static_cast<Integer>(page << PageBits) + i);
+        for (std::uint32_t k = 0; k < row->Extras->Count; ++k)
+          cells.emplace_back(row->Extras->Cols()[k], static_cast<Integer>(page << PageBits) + i);
   }
   return cells;
 }
@@ -371,25 +338,40 @@ void TCellStore::SetObject(Integer ACol, Integer ARow, TObject* Value) {
   if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(u"Grid index out of range");
   TRow* row = Value ? RowForWrite(ARow, 0) : FindRow(ARow);
   if (!row) return;
-  if (!row->Extras) {
-    if (!Value) return;   // no object there to take out
-    row->Extras = new TExtras();
-  }
-  auto& list = row->Extras->Objects;
-  // A row's first object makes room for the objects of its other low columns: the cells of a row
-  // given a look each (a group's header or summary row) fill one list, not one grown three times.
-  if (Value && list.capacity() == 0)
-    list.reserve(static_cast<std::size_t>(std::clamp<Integer>(FWidthHint, 1, FirstObjectsRoom)));
-  auto it = std::lower_bound(list.begin(), list.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
-  bool found = it != list.end() && it->first == ACol;
+  if (!row->Extras && !Value) return;   // no object there to take out
+  TExtras* extras = row->Extras;
+  const std::uint32_t count = extras ? extras->Count : 0;
+  const Integer* cols = extras ? extras->Cols() : nullptr;
+  const auto at = static_cast<std::uint32_t>(std::lower_bound(cols, cols + count, ACol) - cols);
+  const bool found = at < count && cols[at] == ACol;
   if (Value) {
-    if (found)
-      it->second = Value;
-    else
-      list.emplace(it, ACol, Value);
+    if (found) {
+      extras->Objects()[at] = Value;
+      return;
+    }
+    // A row's first object makes room for the objects of its other low columns: the cells of a
+    // row given a look each (a group's header or summary row) fill one block, not one grown three
+    // times.
+    if (!extras || count == extras->Room) {
+      const auto first = static_cast<std::uint32_t>(std::clamp<Integer>(FWidthHint, 1, FirstObjectsRoom));
+      row->Extras = extras = TExtras::Moved(extras, count == 0 ? first : count * 2);
+    }
+    TObject** objects = extras->Objects();
+    Integer* into = extras->Cols();
+    std::copy_backward(objects + at, objects + count, objects + count + 1);
+    std::copy_backward(into + at, into + count, into + count + 1);
+    objects[at] = Value;
+    into[at] = ACol;
+    ++extras->Count;
     return;
   }
-  if (found) list.erase(it);
+  if (found) {
+    TObject** objects = extras->Objects();
+    Integer* from = extras->Cols();
+    std::copy(objects + at + 1, objects + count, objects + at);
+    std::copy(from + at + 1, from + count, from + at);
+    --extras->Count;
+  }
   row->DropEmptyExtras();
   ReleaseIfEmpty(ARow, *row);
 }
@@ -745,14 +727,14 @@ void TCellStore::MoveColumn(Integer From, Integer To) {
       for (auto& [c, text] : texts) TRow::Slot(row, c, FWidthHint) = std::move(text);
       if (!row->HasObjects()) continue;
       // Objects keep their order by column.
-      auto& objects = row->Extras->Objects;
+      TExtras& extras = *row->Extras;
       bool moved = false;
-      for (auto& [c, object] : objects)
-        if (c >= lo && c <= hi) {
+      for (std::uint32_t k = 0; k < extras.Count; ++k)
+        if (Integer& c = extras.Cols()[k]; c >= lo && c <= hi) {
           c = IndexAfterMove(c, From, To);
           moved = true;
         }
-      if (moved) std::sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      if (moved) extras.SortByColumn();
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/rtl/Math.h"
+#include "platform/rtl/PooledBlocks.h"
 
 ZELK_ENUM_INFO(TCellType, ctBitmap, ctIcon, ctNone, ctImageList, ctCheckBox, ctDataCheckBox, ctRotated, ctDataImage,
                ctNode, ctRadio, ctEmpty, ctImages, ctPicture, ctFilePicture, ctValue, ctProgress, ctComment, ctButton,
@@ -264,6 +265,10 @@ TPoint TBaseCellGraphic::GetPictureSize(Integer cw, Integer rh, TGraphic* Graph,
     default: return TPoint{w, h};
   }
 }
+
+void* TCellGraphic::operator new(std::size_t Bytes) { return pooledblocks::AllocateObject(Bytes); }
+
+void TCellGraphic::operator delete(void* Object, std::size_t Bytes) noexcept { pooledblocks::FreeObject(Object, Bytes); }
 
 void TCellGraphic::Assign(TPersistent* Source) {
   TBaseCellGraphic::Assign(Source);

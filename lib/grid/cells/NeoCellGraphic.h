@@ -183,6 +183,9 @@ class TCellGraphic : public TBaseCellGraphic {
   ZELK_CLASS(TCellGraphic, TBaseCellGraphic)
 public:
   TCellGraphic() = default;
+  // Made by the hundred thousand (a group header's node each): from the pooled blocks.
+  static void* operator new(std::size_t Bytes);
+  static void operator delete(void* Object, std::size_t Bytes) noexcept;
   // As the base and, from another TCellGraphic, CommentColor and CellComment.
   void Assign(TPersistent* Source) override;
 

@@ -7,10 +7,17 @@
 #include "lib/grid/core/NeoSharedCellLookInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/PooledBlocks.h"
 #include "platform/win/WinUser.h"
 
 // ---------------------------------------------------------------------------------------------
 // TCellProperties
+
+void* TCellProperties::operator new(std::size_t Bytes) { return pooledblocks::AllocateObject(Bytes); }
+
+void TCellProperties::operator delete(void* Object, std::size_t Bytes) noexcept {
+  pooledblocks::FreeObject(Object, Bytes);
+}
 
 TCellProperties::TCellProperties(TBaseGrid* AOwner, Integer ACol, Integer ARow)
     : FOwnerGrid(AOwner), FOwnerCol(ACol), FOwnerRow(ARow), FWordWrap(AOwner ? AOwner->GetWordWrap() : true) {

@@ -65,6 +65,9 @@ class TCellProperties : public TPersistent {
 public:
   // Sets the grid's FHasCellProps.
   TCellProperties(TBaseGrid* AOwner, Integer ACol, Integer ARow);
+  // Made by the hundred thousand (a group's header cell each): from the pooled blocks.
+  static void* operator new(std::size_t Bytes);
+  static void operator delete(void* Object, std::size_t Bytes) noexcept;
 
   // Copies the cell's settings from another TCellProperties; any other source is ignored.
   void Assign(TPersistent* Source) override;

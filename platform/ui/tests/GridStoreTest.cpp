@@ -742,10 +742,15 @@ TEST_F(GridStoreTest, RandomStepsKeepEveryCellAsAPlainModelDoes) {
         for (Integer c = 0; c < far; c += 1 + m.Pick(9)) m.SetText(c, row, m.AnyText());
         break;
       }
-      case 5: {   // objects set and taken out
+      case 5: {   // objects set and taken out; now and then a row given objects in many columns, its
+                  // room for them grown past its first several times, with far cells beside them
         const Integer row = m.AnyRow(), col = m.AnyColumn();
         what = "object " + std::to_string(col) + "," + std::to_string(row);
         m.SetObject(col, row, m.AnyObject());
+        if (m.Pick(3) == 0) {
+          what += " and many more";
+          for (Integer k = 1 + m.Pick(24); k > 0; --k) m.SetObject(m.AnyColumn(), row, m.AnyObject());
+        }
         break;
       }
       case 6: {   // levels, now and then a row emptied of its cells
