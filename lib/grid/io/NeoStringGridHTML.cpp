@@ -92,12 +92,19 @@ private:
 // The document goes to Out in pieces of many lines, in order: the style sheet, which stands before
 // the table, comes from a first pass over the looks of the cells, which the second pass writes
 // from, so that no part of the table is held and no look is worked out twice.
+//
+// With Lines, the file that Out writes the pieces to as lines (each line break of them, CR LF, a
+// lone CR or a lone LF, ending a line), the table's rows go straight into the file's lines instead,
+// each of their line breaks written as the CR LF that ends a line: the same file, without cutting
+// the rows into lines again. Out then leaves no line of the file open before a row (the pieces
+// before the rows end with CR LF).
 class THTMLWriter {
 public:
   using TOut = std::function<void(StringView)>;
-  THTMLWriter(TNeoStringGrid& Grid, const String& Dir, TOut Out)
+  THTMLWriter(TNeoStringGrid& Grid, const String& Dir, TOut Out, TLineFileWriter* Lines = nullptr)
       : FGrid(Grid), FSettings(*Grid.GetHTMLSettings()), FXHTML(FSettings.GetXHTML()), FDir(Dir), FOut(std::move(Out)),
-        FTexts(Grid), FRowCursor(Grid.RowCursor()) {}
+        FLines(Lines), FDocument(Lines ? Lines->Line() : FOwnDocument), FTexts(Grid), FRowCursor(Grid.RowCursor()),
+        FOwnGraphics(KeepsOwnRoutines(Grid, {gridroutine::GetCellGraphic})) {}
 
   void Write(const TGridRect& R);
 
@@ -155,6 +162,8 @@ private:
   // WidthAttribute's.
   void AppendCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width, StringView Content,
                          bool UpperClose);
+  // Content appended to the document, its line breaks made CR LF when the rows go to a file's lines.
+  void Put(StringView Content);
   // The element's start tag and end, for content written between them; NoObjects as for
   // DataCellLook (the cell spans no others).
   void OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width,
@@ -182,9 +191,14 @@ private:
   const bool FXHTML;
   const String FDir;
   TOut FOut;
+  TLineFileWriter* FLines;
+  String FOwnDocument;
+  // The part of the document not yet handed to Out: FOwnDocument, or with FLines the file's lines
+  // not yet written.
+  String& FDocument;
   TSavedTexts FTexts;
   grids::TCellStore::TRowCursor FRowCursor;
-  String FDocument;   // the part of the document not yet handed to Out
+  const bool FOwnGraphics;   // the grid's class keeps its own GetCellGraphic
   std::vector<String> FClasses;
   // Each look met so far with its class: many looks, one declaration string, one class.
   std::vector<TKnownLook> FLooks;
@@ -290,19 +304,23 @@ void THTMLWriter::AppendDataText(String& Out, StringView Cell) const {
 
 void THTMLWriter::AppendCellText(String& Out, StringView Cell) const {
   if (FSettings.GetConvertSpecialChars() || FSettings.GetNonBreakingText() || FGrid.GetURLShow() ||
-      DetectCellTextKind(Cell, true) == ctkHtml) {
-    Out += CellText(String(Cell));
+      (FindChar(Cell, u'<', 0) != StringView::npos && DetectCellTextKind(Cell, true) == ctkHtml)) {
+    const String text = CellText(String(Cell));
+    Out += FLines ? LineBreaksAs(text, CRLF) : text;
     return;
   }
   const StringView lineBreak = FXHTML ? StringView(u"<br />") : StringView(u"<br>");
+  // A CR became a tag: what precedes an LF is never a CR.
+  const StringView lineFeed = FLines ? StringView(u"\r\n") : StringView(u"\n");
   const auto plain = [](Char C) { return C >= 0x20 && C != u'&' && C != u'<' && C != u'>'; };
-  AppendEscapedText(Out, Cell, plain, [this, lineBreak](String& To, StringView Text, std::size_t I) {
+  AppendEscapedText(Out, Cell, plain, [this, lineBreak, lineFeed](String& To, StringView Text, std::size_t I) {
     const Char c = Text[I];
     switch (c) {
       case u'&': To += u"&amp;"; break;
       case u'<': To += u"&lt;"; break;
       case u'>': To += u"&gt;"; break;
       case u'\r': To += lineBreak; break;
+      case u'\n': To += lineFeed; break;
       default: To += FXHTML && c < 0x20 && c != u'\t' && c != u'\n' ? Char(0xFFFD) : c;
     }
   });
@@ -430,8 +448,15 @@ String THTMLWriter::WidthAttribute(Integer Width) const {
 void THTMLWriter::AppendCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width,
                                     StringView Content, bool UpperClose) {
   OpenCellElement(RealCol, ARow, Look, Width);
-  FDocument += Content;
+  Put(Content);
   CloseCellElement(UpperClose);
+}
+
+void THTMLWriter::Put(StringView Content) {
+  if (FLines && FindLineBreak(Content, 0) != StringView::npos)
+    FDocument += LineBreaksAs(Content, CRLF);
+  else
+    FDocument += Content;
 }
 
 void THTMLWriter::OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width,
@@ -547,6 +572,12 @@ Integer THTMLWriter::WidthAt(Integer Index) const {
 }
 
 void THTMLWriter::Flush(bool Always) {
+  if (FLines) {
+    // Whole lines, each ended by CR LF: the file writes them out once they are many, and a piece
+    // of Out goes after them.
+    FLines->AddLines(StringView());
+    return;
+  }
   if (FDocument.empty() || (!Always && FDocument.size() < 64 * 1024)) return;
   FOut(FDocument);
   FDocument.clear();
@@ -594,14 +625,21 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
   const bool noObjects = RowWithoutObjects(ARow);
   // Between the row's cells only the grid's own routines run: its texts are read with the row
   // looked up once.
-  if (noObjects && KeepsOwnRoutines(FGrid, {gridroutine::GetCellGraphic})) FTexts.SeekRow(ARow);
+  if (noObjects && FOwnGraphics) FTexts.SeekRow(ARow);
+  // Nor does any program's code run between them where the stored texts serve: a cell of such a row
+  // has no graphic of its own, and only column 0 of a row shows the row's check box of
+  // HotmailRowSelect.
+  const bool noGraphics = noObjects && FOwnGraphics && FTexts.ServesStored();
+  const bool hotmail = FGrid.GetMouseActions()->GetHotmailRowSelect();
   for (Integer c = R.Left; c <= R.Right; ++c) {
     const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
     if (!noObjects && FGrid.IsMergedNonBaseCell(real, ARow)) continue;
     const StringView cell = FTexts.Text(real, ARow);
     const TKnownLook& look = FLooks[looks[next++]];
     const StringView width = Header ? StringView() : StringView(FDataWidths[static_cast<std::size_t>(c - R.Left)]);
-    TCellGraphic* graphic = FSettings.GetExportImages() ? FGrid.GetCellGraphic(real, ARow) : nullptr;
+    TCellGraphic* graphic = FSettings.GetExportImages() && !(noGraphics && (real != 0 || !hotmail))
+                                ? FGrid.GetCellGraphic(real, ARow)
+                                : nullptr;
     if (!graphic) {
       // The text goes straight into the document.
       OpenCellElement(real, ARow, look, width, noObjects);
@@ -763,7 +801,7 @@ void TNeoStringGrid::TState::WriteHTML(const String& FileName, bool Show, bool U
   // The document goes to the file as it is made: no text of the whole table is held.
   TLineSplitter lines(file);
   const String dir = ExtractFilePath(StringReplace(FileName, u"\\", u"/", {rfReplaceAll}));
-  THTMLWriter(*Grid, dir, [&lines](StringView Piece) { lines.Add(Piece); }).Write(HTMLSaveRect(*Grid));
+  THTMLWriter(*Grid, dir, [&lines](StringView Piece) { lines.Add(Piece); }, &file).Write(HTMLSaveRect(*Grid));
   lines.Finish();
   addLines(footer);
   file.Commit();
