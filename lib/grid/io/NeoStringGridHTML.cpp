@@ -145,10 +145,19 @@ private:
   std::uint32_t CellLook(Integer ACol, Integer ARow, TColor Background);
   // The look of a data cell: its column's for its row's band where ColumnLooksHold and the cell
   // is a plain one (PlainCell), worked out at the first such cell; else CellLook's.
-  // NoObjects: RowWithoutObjects said so of the cell's row.
-  std::uint32_t DataCellLook(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects);
+  // NoObjects: RowWithoutObjects said so of the cell's row; Row: RowPlainness of it.
+  struct TRowPlainness;
+  std::uint32_t DataCellLook(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects, const TRowPlainness& Row);
   bool ColumnLooksHold();
-  bool PlainCell(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects);
+  // PlainCell's tests of a row, made once for its cells where the column looks hold (no program's
+  // code runs between them): whether the row may hold plain cells, and whether its cells may be
+  // dimmed as a selected row's.
+  struct TRowPlainness {
+    bool Plain = false;
+    bool Dimmed = false;
+  };
+  TRowPlainness RowPlainness(Integer ARow);
+  bool PlainCell(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects, const TRowPlainness& Row);
   // Where the column looks hold (no event or routine of a program's class works out a look):
   // whether row ARow holds no cell object, so that none of its cells is merged or has properties
   // of its own, and neither needs asking cell by cell.
@@ -303,27 +312,40 @@ void THTMLWriter::AppendDataText(String& Out, StringView Cell) const {
 }
 
 void THTMLWriter::AppendCellText(String& Out, StringView Cell) const {
-  if (FSettings.GetConvertSpecialChars() || FSettings.GetNonBreakingText() || FGrid.GetURLShow() ||
-      (FindChar(Cell, u'<', 0) != StringView::npos && DetectCellTextKind(Cell, true) == ctkHtml)) {
+  const auto general = [&] {
     const String text = CellText(String(Cell));
     Out += FLines ? LineBreaksAs(text, CRLF) : text;
+  };
+  if (FSettings.GetConvertSpecialChars() || FSettings.GetNonBreakingText() || FGrid.GetURLShow()) {
+    general();
     return;
   }
+  // Escaped as a plain text as it goes; a text that turns out markup (which needs a '<') is taken
+  // back and written by CellText.
+  const std::size_t start = Out.size();
+  bool markupChar = false;
   const StringView lineBreak = FXHTML ? StringView(u"<br />") : StringView(u"<br>");
   // A CR became a tag: what precedes an LF is never a CR.
   const StringView lineFeed = FLines ? StringView(u"\r\n") : StringView(u"\n");
   const auto plain = [](Char C) { return C >= 0x20 && C != u'&' && C != u'<' && C != u'>'; };
-  AppendEscapedText(Out, Cell, plain, [this, lineBreak, lineFeed](String& To, StringView Text, std::size_t I) {
+  AppendEscapedText(Out, Cell, plain, [&](String& To, StringView Text, std::size_t I) {
     const Char c = Text[I];
     switch (c) {
       case u'&': To += u"&amp;"; break;
-      case u'<': To += u"&lt;"; break;
+      case u'<':
+        markupChar = true;
+        To += u"&lt;";
+        break;
       case u'>': To += u"&gt;"; break;
       case u'\r': To += lineBreak; break;
       case u'\n': To += lineFeed; break;
-      default: To += FXHTML && c < 0x20 && c != u'\t' && c != u'\n' ? Char(0xFFFD) : c;
+      default: To += FXHTML && c < 0x20 && c != u'\t' ? Char(0xFFFD) : c;
     }
   });
+  if (markupChar && DetectCellTextKind(Cell, true) == ctkHtml) {
+    Out.resize(start);
+    general();
+  }
 }
 
 String THTMLWriter::Declarations(const TLook& Look, bool SaveColor) {
@@ -410,13 +432,23 @@ bool THTMLWriter::ColumnLooksHold() {
 // A cell whose look is its column's for its row's band: a row between the fixed rows and the
 // footers, not one fixed always, not the filter edit row, not the current row (whose headers an
 // active cell marks), the cell without properties of its own and not dimmed as a selected row's.
-bool THTMLWriter::PlainCell(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects) {
-  const TNeoStringGrid::TState& s = FGrid.St();
-  if (ARow < FGrid.GetFixedRows() || ARow >= FGrid.GetRowCount() - s.FFixedFooters || ARow == FGrid.GetRow() ||
-      (s.FFixedRowAlways && ARow <= s.FFixedRowsMin) || ARow == FGrid.GetFilterEdit()->GetRow())
-    return false;
+bool THTMLWriter::PlainCell(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects, const TRowPlainness& Row) {
+  if (!Row.Plain) return false;
   if (!NoObjects && FGrid.HasCellProperties(RealCol, ARow)) return false;
-  return !s.FMouseActions->GetDisjunctRowSelect() || !FGrid.IsSelectionShown() || !FGrid.IsSelected(ACol, ARow);
+  return !Row.Dimmed || !FGrid.IsSelected(ACol, ARow);
+}
+
+// With rows selected apart (and cells not, as the column looks ask), a cell is selected only where
+// its display row is.
+THTMLWriter::TRowPlainness THTMLWriter::RowPlainness(Integer ARow) {
+  TNeoStringGrid::TState& s = FGrid.St();
+  TRowPlainness row;
+  row.Plain = !(ARow < FGrid.GetFixedRows() || ARow >= FGrid.GetRowCount() - s.FFixedFooters ||
+                ARow == FGrid.GetRow() || (s.FFixedRowAlways && ARow <= s.FFixedRowsMin) ||
+                ARow == FGrid.GetFilterEdit()->GetRow());
+  row.Dimmed = row.Plain && s.FMouseActions->GetDisjunctRowSelect() && FGrid.IsSelectionShown() &&
+               s.IsDisplRowSelected(ARow);
+  return row;
 }
 
 std::size_t THTMLWriter::BandOf(Integer ARow) {
@@ -433,8 +465,9 @@ bool THTMLWriter::RowWithoutObjects(Integer ARow) {
   return !FRowCursor.HasObjects();
 }
 
-std::uint32_t THTMLWriter::DataCellLook(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects) {
-  if (!FColumnLooks || !PlainCell(ACol, RealCol, ARow, NoObjects)) return CellLook(ACol, ARow, clNone);
+std::uint32_t THTMLWriter::DataCellLook(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects,
+                                        const TRowPlainness& Row) {
+  if (!FColumnLooks || !PlainCell(ACol, RealCol, ARow, NoObjects, Row)) return CellLook(ACol, ARow, clNone);
   std::uint32_t& look = FColumnLook[static_cast<std::size_t>(ACol - FLeft)][BandOf(ARow)];
   if (look == NoLook) look = CellLook(ACol, ARow, clNone);
   return look;
@@ -595,9 +628,11 @@ void THTMLWriter::FindLooks(const TGridRect& R, bool Header, Integer FirstRow) {
   FColumnLook.assign(FRealCols.size(), {NoLook, NoLook, NoLook});
   for (Integer row = FirstRow; row <= R.Bottom; ++row) {
     const bool noObjects = RowWithoutObjects(row);
+    const TRowPlainness plain = FColumnLooks ? RowPlainness(row) : TRowPlainness();
     for (Integer c = R.Left; c <= R.Right; ++c) {
       const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
-      if (noObjects || !FGrid.IsMergedNonBaseCell(real, row)) FRowLooks.Add(DataCellLook(c, real, row, noObjects));
+      if (noObjects || !FGrid.IsMergedNonBaseCell(real, row))
+        FRowLooks.Add(DataCellLook(c, real, row, noObjects, plain));
     }
     FRowLooks.EndRow();
   }
@@ -606,7 +641,7 @@ void THTMLWriter::FindLooks(const TGridRect& R, bool Header, Integer FirstRow) {
 void THTMLWriter::WriteHeaderRow(const TGridRect& R, std::size_t LookRow) {
   const std::vector<std::uint32_t>& looks = FRowLooks.Row(LookRow);
   std::size_t next = 0;
-  FDocument += u"<tr>" + CRLF;
+  FDocument += StringView(u"<tr>\r\n");
   for (Integer c = R.Left; c <= R.Right; ++c) {
     const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
     if (FGrid.IsMergedNonBaseCell(real, 0)) continue;
@@ -614,14 +649,14 @@ void THTMLWriter::WriteHeaderRow(const TGridRect& R, std::size_t LookRow) {
     if (text.empty()) text = Nbsp();
     AppendCellElement(real, 0, FLooks[looks[next++]], WidthAttribute(WidthAt(c)), text, false);
   }
-  FDocument += u"</tr>" + CRLF;
+  FDocument += StringView(u"</tr>\r\n");
 }
 
 void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, std::size_t LookRow) {
   const std::vector<std::uint32_t>& looks = FRowLooks.Row(LookRow);
   std::size_t next = 0;
   String text;
-  FDocument += u"<tr>" + CRLF;
+  FDocument += StringView(u"<tr>\r\n");
   const bool noObjects = RowWithoutObjects(ARow);
   // Between the row's cells only the grid's own routines run: its texts are read with the row
   // looked up once.
@@ -653,7 +688,7 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
     const String content = DataContent(graphic, real, ARow, String(cell), text, upperClose);
     AppendCellElement(real, ARow, look, width, content, upperClose);
   }
-  FDocument += u"</tr>" + CRLF;
+  FDocument += StringView(u"</tr>\r\n");
 }
 
 void THTMLWriter::Write(const TGridRect& R) {
