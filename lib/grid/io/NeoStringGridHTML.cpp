@@ -173,11 +173,15 @@ private:
                          bool UpperClose);
   // Content appended to the document, its line breaks made CR LF when the rows go to a file's lines.
   void Put(StringView Content);
-  // The element's start tag and end, for content written between them; NoObjects as for
-  // DataCellLook (the cell spans no others).
-  void OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width,
-                       bool NoObjects = false);
+  // The element's start tag and end, for content written between them.
+  void OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width);
+  // The start tag's attributes after the class and spans, and its end.
+  static void AppendStartTagEnd(String& Out, const TKnownLook& Look, StringView Width);
   void CloseCellElement(bool UpperClose);
+  // OpenCellElement's start tag of a cell that spans no others (of a row without cell objects), of
+  // look LookIndex in the Index-th display column written (Width its width attribute there), made
+  // at its first cell.
+  StringView PlainStartTag(std::uint32_t LookIndex, Integer Index, StringView Width);
   // The width attribute of a cell Width pixels wide, none for a width below 0.
   String WidthAttribute(Integer Width) const;
   // The content of a data cell by its graphic kind; UpperClose asks for the classic "</TD>".
@@ -219,6 +223,7 @@ private:
   Integer FLeft = 0;
   std::vector<std::array<std::uint32_t, 3>> FColumnLook;
   std::vector<String> FClassTags;   // "<td class=\"c<i>\"" of each class
+  std::vector<String> FPlainStartTags;   // PlainStartTag's, by look and display column; "" before the first
   std::vector<Integer> FRealCols;   // the real column of each display column written
   std::vector<String> FDataWidths;  // the width attribute of the data cells of each display column written
   TBrush FBrush;
@@ -492,17 +497,32 @@ void THTMLWriter::Put(StringView Content) {
     FDocument += Content;
 }
 
-void THTMLWriter::OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width,
-                                  bool NoObjects) {
+void THTMLWriter::OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width) {
   String& out = FDocument;
   out += FClassTags[static_cast<std::size_t>(Look.Class)];
-  const TPoint span = NoObjects ? TPoint{0, 0} : FGrid.CellSpan(RealCol, ARow);
+  const TPoint span = FGrid.CellSpan(RealCol, ARow);
   const bool base = (span.x > 0 || span.y > 0) && FGrid.IsBaseCell(RealCol, ARow);
   if (base && span.x > 0) out += u" colspan=" + Quoted(IntToStr(span.x + 1));
   if (base && span.y > 0) out += u" rowspan=" + Quoted(IntToStr(span.y + 1));
-  if (!Look.WordWrap) out += u" nowrap=\"nowrap\"";
-  out += Width;
-  out += u'>';
+  AppendStartTagEnd(out, Look, Width);
+}
+
+void THTMLWriter::AppendStartTagEnd(String& Out, const TKnownLook& Look, StringView Width) {
+  if (!Look.WordWrap) Out += u" nowrap=\"nowrap\"";
+  Out += Width;
+  Out += u'>';
+}
+
+StringView THTMLWriter::PlainStartTag(std::uint32_t LookIndex, Integer Index, StringView Width) {
+  const std::size_t at = LookIndex * FRealCols.size() + static_cast<std::size_t>(Index);
+  if (at >= FPlainStartTags.size()) FPlainStartTags.resize(std::max(at + 1, FLooks.size() * FRealCols.size()));
+  String& tag = FPlainStartTags[at];
+  if (tag.empty()) {
+    const TKnownLook& look = FLooks[LookIndex];
+    tag = FClassTags[static_cast<std::size_t>(look.Class)];
+    AppendStartTagEnd(tag, look, Width);
+  }
+  return tag;
 }
 
 void THTMLWriter::CloseCellElement(bool UpperClose) {
@@ -670,14 +690,18 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
     const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
     if (!noObjects && FGrid.IsMergedNonBaseCell(real, ARow)) continue;
     const StringView cell = FTexts.Text(real, ARow);
-    const TKnownLook& look = FLooks[looks[next++]];
+    const std::uint32_t lookIndex = looks[next++];
+    const TKnownLook& look = FLooks[lookIndex];
     const StringView width = Header ? StringView() : StringView(FDataWidths[static_cast<std::size_t>(c - R.Left)]);
     TCellGraphic* graphic = FSettings.GetExportImages() && !(noGraphics && (real != 0 || !hotmail))
                                 ? FGrid.GetCellGraphic(real, ARow)
                                 : nullptr;
     if (!graphic) {
       // The text goes straight into the document.
-      OpenCellElement(real, ARow, look, width, noObjects);
+      if (noObjects)
+        FDocument += PlainStartTag(lookIndex, c - R.Left, width);
+      else
+        OpenCellElement(real, ARow, look, width);
       AppendDataText(FDocument, cell);
       CloseCellElement(false);
       continue;
