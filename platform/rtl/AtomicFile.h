@@ -1,6 +1,7 @@
 #pragma once
 // A file replaced as one step by contents written piece by piece (see WriteFileAtomically in
 // SysInfo.h for contents that are whole at once).
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,10 +44,13 @@ public:
 private:
   void OpenInPlace(bool Regular);
   void Discard();
+  void StartWriteBack(std::size_t Bytes);
 
   std::string FPath, FTemp;   // the file replaced (links followed), the temporary
   int FFd = -1;               // the temporary's, or in place the file's
   bool FInPlace = false;
   std::string FBuffer;        // in place: the contents to write at Commit
   std::string FCharset;
+  // The temporary's bytes whose way to the disk has started (StartWriteBack), and those after them.
+  std::size_t FWriteBackStarted = 0, FWriteBackPending = 0;
 };

@@ -420,9 +420,27 @@ bool TAtomicFileWriter::Write(std::string_view Bytes) {
     FBuffer += Bytes;
     return true;
   }
-  if (WriteAll(FFd, Bytes)) return true;
+  if (WriteAll(FFd, Bytes)) {
+    StartWriteBack(Bytes.size());
+    return true;
+  }
   Discard();
   return false;
+}
+
+// The temporary's bytes start on their way to the disk in the background once many were written
+// since the last start, so that Commit's flush, which the file's writer waits for, finds most of a
+// large file there already. A file system that does not start them writes them all at Commit.
+void TAtomicFileWriter::StartWriteBack(std::size_t Bytes) {
+  constexpr std::size_t WriteBackBytes = std::size_t(8) << 20;
+  FWriteBackPending += Bytes;
+  if (FWriteBackPending < WriteBackBytes) return;
+  const int saved = errno;
+  sync_file_range(FFd, static_cast<off64_t>(FWriteBackStarted), static_cast<off64_t>(FWriteBackPending),
+                  SYNC_FILE_RANGE_WRITE);
+  errno = saved;
+  FWriteBackStarted += FWriteBackPending;
+  FWriteBackPending = 0;
 }
 
 bool TAtomicFileWriter::Commit() {

@@ -84,6 +84,9 @@ public:
   // changes the grid, says so: the row is then looked up once for those cells, until the next
   // SeekRow or a cell whose text SaveCell gives (its events may change the grid).
   void SeekRow(Integer ARow);
+  // Whether row ARow is the one sought last, still held, and holds no cell object: none of its
+  // cells is merged or has properties, which the writer then need not ask of each cell.
+  bool RowWithoutObjects(Integer ARow) const { return ARow == FRowSought && !FRow.HasObjects(); }
   // Whether the stored texts serve where they can: no SaveCell of a program's class and no
   // OnSaveCell is asked for the cells whose stored texts serve.
   bool ServesStored() const { return FStoredServe; }

@@ -92,12 +92,19 @@ private:
 // The document goes to Out in pieces of many lines, in order: the style sheet, which stands before
 // the table, comes from a first pass over the looks of the cells, which the second pass writes
 // from, so that no part of the table is held and no look is worked out twice.
+//
+// With Lines, the file that Out writes the pieces to as lines (each line break of them, CR LF, a
+// lone CR or a lone LF, ending a line), the table's rows go straight into the file's lines instead,
+// each of their line breaks written as the CR LF that ends a line: the same file, without cutting
+// the rows into lines again. Out then leaves no line of the file open before a row (the pieces
+// before the rows end with CR LF).
 class THTMLWriter {
 public:
   using TOut = std::function<void(StringView)>;
-  THTMLWriter(TNeoStringGrid& Grid, const String& Dir, TOut Out)
+  THTMLWriter(TNeoStringGrid& Grid, const String& Dir, TOut Out, TLineFileWriter* Lines = nullptr)
       : FGrid(Grid), FSettings(*Grid.GetHTMLSettings()), FXHTML(FSettings.GetXHTML()), FDir(Dir), FOut(std::move(Out)),
-        FTexts(Grid), FRowCursor(Grid.RowCursor()) {}
+        FLines(Lines), FDocument(Lines ? Lines->Line() : FOwnDocument), FTexts(Grid), FRowCursor(Grid.RowCursor()),
+        FOwnGraphics(KeepsOwnRoutines(Grid, {gridroutine::GetCellGraphic})) {}
 
   void Write(const TGridRect& R);
 
@@ -138,10 +145,19 @@ private:
   std::uint32_t CellLook(Integer ACol, Integer ARow, TColor Background);
   // The look of a data cell: its column's for its row's band where ColumnLooksHold and the cell
   // is a plain one (PlainCell), worked out at the first such cell; else CellLook's.
-  // NoObjects: RowWithoutObjects said so of the cell's row.
-  std::uint32_t DataCellLook(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects);
+  // NoObjects: RowWithoutObjects said so of the cell's row; Row: RowPlainness of it.
+  struct TRowPlainness;
+  std::uint32_t DataCellLook(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects, const TRowPlainness& Row);
   bool ColumnLooksHold();
-  bool PlainCell(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects);
+  // PlainCell's tests of a row, made once for its cells where the column looks hold (no program's
+  // code runs between them): whether the row may hold plain cells, and whether its cells may be
+  // dimmed as a selected row's.
+  struct TRowPlainness {
+    bool Plain = false;
+    bool Dimmed = false;
+  };
+  TRowPlainness RowPlainness(Integer ARow);
+  bool PlainCell(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects, const TRowPlainness& Row);
   // Where the column looks hold (no event or routine of a program's class works out a look):
   // whether row ARow holds no cell object, so that none of its cells is merged or has properties
   // of its own, and neither needs asking cell by cell.
@@ -155,11 +171,17 @@ private:
   // WidthAttribute's.
   void AppendCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width, StringView Content,
                          bool UpperClose);
-  // The element's start tag and end, for content written between them; NoObjects as for
-  // DataCellLook (the cell spans no others).
-  void OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width,
-                       bool NoObjects = false);
+  // Content appended to the document, its line breaks made CR LF when the rows go to a file's lines.
+  void Put(StringView Content);
+  // The element's start tag and end, for content written between them.
+  void OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width);
+  // The start tag's attributes after the class and spans, and its end.
+  static void AppendStartTagEnd(String& Out, const TKnownLook& Look, StringView Width);
   void CloseCellElement(bool UpperClose);
+  // OpenCellElement's start tag of a cell that spans no others (of a row without cell objects), of
+  // look LookIndex in the Index-th display column written (Width its width attribute there), made
+  // at its first cell.
+  StringView PlainStartTag(std::uint32_t LookIndex, Integer Index, StringView Width);
   // The width attribute of a cell Width pixels wide, none for a width below 0.
   String WidthAttribute(Integer Width) const;
   // The content of a data cell by its graphic kind; UpperClose asks for the classic "</TD>".
@@ -182,9 +204,14 @@ private:
   const bool FXHTML;
   const String FDir;
   TOut FOut;
+  TLineFileWriter* FLines;
+  String FOwnDocument;
+  // The part of the document not yet handed to Out: FOwnDocument, or with FLines the file's lines
+  // not yet written.
+  String& FDocument;
   TSavedTexts FTexts;
   grids::TCellStore::TRowCursor FRowCursor;
-  String FDocument;   // the part of the document not yet handed to Out
+  const bool FOwnGraphics;   // the grid's class keeps its own GetCellGraphic
   std::vector<String> FClasses;
   // Each look met so far with its class: many looks, one declaration string, one class.
   std::vector<TKnownLook> FLooks;
@@ -196,6 +223,7 @@ private:
   Integer FLeft = 0;
   std::vector<std::array<std::uint32_t, 3>> FColumnLook;
   std::vector<String> FClassTags;   // "<td class=\"c<i>\"" of each class
+  std::vector<String> FPlainStartTags;   // PlainStartTag's, by look and display column; "" before the first
   std::vector<Integer> FRealCols;   // the real column of each display column written
   std::vector<String> FDataWidths;  // the width attribute of the data cells of each display column written
   TBrush FBrush;
@@ -289,23 +317,40 @@ void THTMLWriter::AppendDataText(String& Out, StringView Cell) const {
 }
 
 void THTMLWriter::AppendCellText(String& Out, StringView Cell) const {
-  if (FSettings.GetConvertSpecialChars() || FSettings.GetNonBreakingText() || FGrid.GetURLShow() ||
-      DetectCellTextKind(Cell, true) == ctkHtml) {
-    Out += CellText(String(Cell));
+  const auto general = [&] {
+    const String text = CellText(String(Cell));
+    Out += FLines ? LineBreaksAs(text, CRLF) : text;
+  };
+  if (FSettings.GetConvertSpecialChars() || FSettings.GetNonBreakingText() || FGrid.GetURLShow()) {
+    general();
     return;
   }
+  // Escaped as a plain text as it goes; a text that turns out markup (which needs a '<') is taken
+  // back and written by CellText.
+  const std::size_t start = Out.size();
+  bool markupChar = false;
   const StringView lineBreak = FXHTML ? StringView(u"<br />") : StringView(u"<br>");
+  // A CR became a tag: what precedes an LF is never a CR.
+  const StringView lineFeed = FLines ? StringView(u"\r\n") : StringView(u"\n");
   const auto plain = [](Char C) { return C >= 0x20 && C != u'&' && C != u'<' && C != u'>'; };
-  AppendEscapedText(Out, Cell, plain, [this, lineBreak](String& To, StringView Text, std::size_t I) {
+  AppendEscapedText(Out, Cell, plain, [&](String& To, StringView Text, std::size_t I) {
     const Char c = Text[I];
     switch (c) {
       case u'&': To += u"&amp;"; break;
-      case u'<': To += u"&lt;"; break;
+      case u'<':
+        markupChar = true;
+        To += u"&lt;";
+        break;
       case u'>': To += u"&gt;"; break;
       case u'\r': To += lineBreak; break;
-      default: To += FXHTML && c < 0x20 && c != u'\t' && c != u'\n' ? Char(0xFFFD) : c;
+      case u'\n': To += lineFeed; break;
+      default: To += FXHTML && c < 0x20 && c != u'\t' ? Char(0xFFFD) : c;
     }
   });
+  if (markupChar && DetectCellTextKind(Cell, true) == ctkHtml) {
+    Out.resize(start);
+    general();
+  }
 }
 
 String THTMLWriter::Declarations(const TLook& Look, bool SaveColor) {
@@ -392,13 +437,23 @@ bool THTMLWriter::ColumnLooksHold() {
 // A cell whose look is its column's for its row's band: a row between the fixed rows and the
 // footers, not one fixed always, not the filter edit row, not the current row (whose headers an
 // active cell marks), the cell without properties of its own and not dimmed as a selected row's.
-bool THTMLWriter::PlainCell(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects) {
-  const TNeoStringGrid::TState& s = FGrid.St();
-  if (ARow < FGrid.GetFixedRows() || ARow >= FGrid.GetRowCount() - s.FFixedFooters || ARow == FGrid.GetRow() ||
-      (s.FFixedRowAlways && ARow <= s.FFixedRowsMin) || ARow == FGrid.GetFilterEdit()->GetRow())
-    return false;
+bool THTMLWriter::PlainCell(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects, const TRowPlainness& Row) {
+  if (!Row.Plain) return false;
   if (!NoObjects && FGrid.HasCellProperties(RealCol, ARow)) return false;
-  return !s.FMouseActions->GetDisjunctRowSelect() || !FGrid.IsSelectionShown() || !FGrid.IsSelected(ACol, ARow);
+  return !Row.Dimmed || !FGrid.IsSelected(ACol, ARow);
+}
+
+// With rows selected apart (and cells not, as the column looks ask), a cell is selected only where
+// its display row is.
+THTMLWriter::TRowPlainness THTMLWriter::RowPlainness(Integer ARow) {
+  TNeoStringGrid::TState& s = FGrid.St();
+  TRowPlainness row;
+  row.Plain = !(ARow < FGrid.GetFixedRows() || ARow >= FGrid.GetRowCount() - s.FFixedFooters ||
+                ARow == FGrid.GetRow() || (s.FFixedRowAlways && ARow <= s.FFixedRowsMin) ||
+                ARow == FGrid.GetFilterEdit()->GetRow());
+  row.Dimmed = row.Plain && s.FMouseActions->GetDisjunctRowSelect() && FGrid.IsSelectionShown() &&
+               s.IsDisplRowSelected(ARow);
+  return row;
 }
 
 std::size_t THTMLWriter::BandOf(Integer ARow) {
@@ -415,8 +470,9 @@ bool THTMLWriter::RowWithoutObjects(Integer ARow) {
   return !FRowCursor.HasObjects();
 }
 
-std::uint32_t THTMLWriter::DataCellLook(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects) {
-  if (!FColumnLooks || !PlainCell(ACol, RealCol, ARow, NoObjects)) return CellLook(ACol, ARow, clNone);
+std::uint32_t THTMLWriter::DataCellLook(Integer ACol, Integer RealCol, Integer ARow, bool NoObjects,
+                                        const TRowPlainness& Row) {
+  if (!FColumnLooks || !PlainCell(ACol, RealCol, ARow, NoObjects, Row)) return CellLook(ACol, ARow, clNone);
   std::uint32_t& look = FColumnLook[static_cast<std::size_t>(ACol - FLeft)][BandOf(ARow)];
   if (look == NoLook) look = CellLook(ACol, ARow, clNone);
   return look;
@@ -430,21 +486,43 @@ String THTMLWriter::WidthAttribute(Integer Width) const {
 void THTMLWriter::AppendCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width,
                                     StringView Content, bool UpperClose) {
   OpenCellElement(RealCol, ARow, Look, Width);
-  FDocument += Content;
+  Put(Content);
   CloseCellElement(UpperClose);
 }
 
-void THTMLWriter::OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width,
-                                  bool NoObjects) {
+void THTMLWriter::Put(StringView Content) {
+  if (FLines && FindLineBreak(Content, 0) != StringView::npos)
+    FDocument += LineBreaksAs(Content, CRLF);
+  else
+    FDocument += Content;
+}
+
+void THTMLWriter::OpenCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, StringView Width) {
   String& out = FDocument;
   out += FClassTags[static_cast<std::size_t>(Look.Class)];
-  const TPoint span = NoObjects ? TPoint{0, 0} : FGrid.CellSpan(RealCol, ARow);
+  const TPoint span = FGrid.CellSpan(RealCol, ARow);
   const bool base = (span.x > 0 || span.y > 0) && FGrid.IsBaseCell(RealCol, ARow);
   if (base && span.x > 0) out += u" colspan=" + Quoted(IntToStr(span.x + 1));
   if (base && span.y > 0) out += u" rowspan=" + Quoted(IntToStr(span.y + 1));
-  if (!Look.WordWrap) out += u" nowrap=\"nowrap\"";
-  out += Width;
-  out += u'>';
+  AppendStartTagEnd(out, Look, Width);
+}
+
+void THTMLWriter::AppendStartTagEnd(String& Out, const TKnownLook& Look, StringView Width) {
+  if (!Look.WordWrap) Out += u" nowrap=\"nowrap\"";
+  Out += Width;
+  Out += u'>';
+}
+
+StringView THTMLWriter::PlainStartTag(std::uint32_t LookIndex, Integer Index, StringView Width) {
+  const std::size_t at = LookIndex * FRealCols.size() + static_cast<std::size_t>(Index);
+  if (at >= FPlainStartTags.size()) FPlainStartTags.resize(std::max(at + 1, FLooks.size() * FRealCols.size()));
+  String& tag = FPlainStartTags[at];
+  if (tag.empty()) {
+    const TKnownLook& look = FLooks[LookIndex];
+    tag = FClassTags[static_cast<std::size_t>(look.Class)];
+    AppendStartTagEnd(tag, look, Width);
+  }
+  return tag;
 }
 
 void THTMLWriter::CloseCellElement(bool UpperClose) {
@@ -547,6 +625,12 @@ Integer THTMLWriter::WidthAt(Integer Index) const {
 }
 
 void THTMLWriter::Flush(bool Always) {
+  if (FLines) {
+    // Whole lines, each ended by CR LF: the file writes them out once they are many, and a piece
+    // of Out goes after them.
+    FLines->AddLines(StringView());
+    return;
+  }
   if (FDocument.empty() || (!Always && FDocument.size() < 64 * 1024)) return;
   FOut(FDocument);
   FDocument.clear();
@@ -564,9 +648,11 @@ void THTMLWriter::FindLooks(const TGridRect& R, bool Header, Integer FirstRow) {
   FColumnLook.assign(FRealCols.size(), {NoLook, NoLook, NoLook});
   for (Integer row = FirstRow; row <= R.Bottom; ++row) {
     const bool noObjects = RowWithoutObjects(row);
+    const TRowPlainness plain = FColumnLooks ? RowPlainness(row) : TRowPlainness();
     for (Integer c = R.Left; c <= R.Right; ++c) {
       const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
-      if (noObjects || !FGrid.IsMergedNonBaseCell(real, row)) FRowLooks.Add(DataCellLook(c, real, row, noObjects));
+      if (noObjects || !FGrid.IsMergedNonBaseCell(real, row))
+        FRowLooks.Add(DataCellLook(c, real, row, noObjects, plain));
     }
     FRowLooks.EndRow();
   }
@@ -575,7 +661,7 @@ void THTMLWriter::FindLooks(const TGridRect& R, bool Header, Integer FirstRow) {
 void THTMLWriter::WriteHeaderRow(const TGridRect& R, std::size_t LookRow) {
   const std::vector<std::uint32_t>& looks = FRowLooks.Row(LookRow);
   std::size_t next = 0;
-  FDocument += u"<tr>" + CRLF;
+  FDocument += StringView(u"<tr>\r\n");
   for (Integer c = R.Left; c <= R.Right; ++c) {
     const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
     if (FGrid.IsMergedNonBaseCell(real, 0)) continue;
@@ -583,28 +669,39 @@ void THTMLWriter::WriteHeaderRow(const TGridRect& R, std::size_t LookRow) {
     if (text.empty()) text = Nbsp();
     AppendCellElement(real, 0, FLooks[looks[next++]], WidthAttribute(WidthAt(c)), text, false);
   }
-  FDocument += u"</tr>" + CRLF;
+  FDocument += StringView(u"</tr>\r\n");
 }
 
 void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, std::size_t LookRow) {
   const std::vector<std::uint32_t>& looks = FRowLooks.Row(LookRow);
   std::size_t next = 0;
   String text;
-  FDocument += u"<tr>" + CRLF;
+  FDocument += StringView(u"<tr>\r\n");
   const bool noObjects = RowWithoutObjects(ARow);
   // Between the row's cells only the grid's own routines run: its texts are read with the row
   // looked up once.
-  if (noObjects && KeepsOwnRoutines(FGrid, {gridroutine::GetCellGraphic})) FTexts.SeekRow(ARow);
+  if (noObjects && FOwnGraphics) FTexts.SeekRow(ARow);
+  // Nor does any program's code run between them where the stored texts serve: a cell of such a row
+  // has no graphic of its own, and only column 0 of a row shows the row's check box of
+  // HotmailRowSelect.
+  const bool noGraphics = noObjects && FOwnGraphics && FTexts.ServesStored();
+  const bool hotmail = FGrid.GetMouseActions()->GetHotmailRowSelect();
   for (Integer c = R.Left; c <= R.Right; ++c) {
     const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
     if (!noObjects && FGrid.IsMergedNonBaseCell(real, ARow)) continue;
     const StringView cell = FTexts.Text(real, ARow);
-    const TKnownLook& look = FLooks[looks[next++]];
+    const std::uint32_t lookIndex = looks[next++];
+    const TKnownLook& look = FLooks[lookIndex];
     const StringView width = Header ? StringView() : StringView(FDataWidths[static_cast<std::size_t>(c - R.Left)]);
-    TCellGraphic* graphic = FSettings.GetExportImages() ? FGrid.GetCellGraphic(real, ARow) : nullptr;
+    TCellGraphic* graphic = FSettings.GetExportImages() && !(noGraphics && (real != 0 || !hotmail))
+                                ? FGrid.GetCellGraphic(real, ARow)
+                                : nullptr;
     if (!graphic) {
       // The text goes straight into the document.
-      OpenCellElement(real, ARow, look, width, noObjects);
+      if (noObjects)
+        FDocument += PlainStartTag(lookIndex, c - R.Left, width);
+      else
+        OpenCellElement(real, ARow, look, width);
       AppendDataText(FDocument, cell);
       CloseCellElement(false);
       continue;
@@ -615,7 +712,7 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
     const String content = DataContent(graphic, real, ARow, String(cell), text, upperClose);
     AppendCellElement(real, ARow, look, width, content, upperClose);
   }
-  FDocument += u"</tr>" + CRLF;
+  FDocument += StringView(u"</tr>\r\n");
 }
 
 void THTMLWriter::Write(const TGridRect& R) {
@@ -763,7 +860,7 @@ void TNeoStringGrid::TState::WriteHTML(const String& FileName, bool Show, bool U
   // The document goes to the file as it is made: no text of the whole table is held.
   TLineSplitter lines(file);
   const String dir = ExtractFilePath(StringReplace(FileName, u"\\", u"/", {rfReplaceAll}));
-  THTMLWriter(*Grid, dir, [&lines](StringView Piece) { lines.Add(Piece); }).Write(HTMLSaveRect(*Grid));
+  THTMLWriter(*Grid, dir, [&lines](StringView Piece) { lines.Add(Piece); }, &file).Write(HTMLSaveRect(*Grid));
   lines.Finish();
   addLines(footer);
   file.Commit();

@@ -323,9 +323,10 @@ void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
     file->AddLine(recordOpen);
+    texts.SeekRow(r);
     for (Integer c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
       const Integer real = realColumn(c);
-      if (IsMergedNonBaseCell(real, r)) continue;
+      if (!texts.RowWithoutObjects(r) && IsMergedNonBaseCell(real, r)) continue;
       const StringView text = texts.Text(real, r);
       if (text.empty() && !ExportEmptyCells) continue;
       const auto& [open, close] = fieldTags[static_cast<std::size_t>(c - SaveStartCol())];
@@ -524,6 +525,7 @@ void TNeoStringGrid::SaveToJSON(const String& FileName, const String& RecordDesc
   bool anyRow = false;
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     if (IsSuppressedRow(r)) continue;
+    texts.SeekRow(r);
     String& line = file.Line();
     line += prefix;
     if (RecordDescr.empty()) {

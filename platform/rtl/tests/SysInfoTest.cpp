@@ -275,6 +275,31 @@ int AsPlainUser(rlim_t FileSizeLimit, const std::function<int()>& Body) {
 
 // A read-only file is kept whoever saves (the superuser too, whom the system lets write it); a
 // symbolic link stays and its target is written; a device is written as it is.
+// A file of many megabytes, whose bytes start on their way to the disk while it is written, still
+// replaces the old one only at Commit, and holds every piece in its place: pieces of odd sizes, each
+// of its own bytes, over several starts of the way to the disk.
+TEST(SysInfo, ALargeFileGoesToTheDiskOnTheWayAndStillReplacesTheOldOneOnlyAtCommit) {
+  const std::string dir = TestScratchFolder();
+  const String file = UTF8ToString(dir + "/large.bin");
+  ASSERT_TRUE(WriteFileAtomically(file, "old"));
+  std::string expected;
+  TAtomicFileWriter writer(file);
+  ASSERT_TRUE(writer.IsOpen());
+  for (int piece = 0; expected.size() < (std::size_t(27) << 20); ++piece) {
+    const std::size_t size = (std::size_t(1) << 20) + static_cast<std::size_t>(piece) * 4099;
+    const std::string bytes(size, static_cast<char>('a' + piece % 26));
+    ASSERT_TRUE(writer.Write(bytes));
+    expected += bytes;
+  }
+  std::string before;
+  ASSERT_TRUE(ReadFileBytes(file, before));
+  EXPECT_EQ(before, "old") << "readers see the old file while it is written";
+  ASSERT_TRUE(writer.Commit());
+  std::string after;
+  ASSERT_TRUE(ReadFileBytes(file, after));
+  EXPECT_TRUE(after == expected) << after.size() << " bytes of " << expected.size();
+}
+
 TEST(SysInfo, AtomicWritesKeepReadOnlyFilesAndLinks) {
   using namespace sysinfo_test;
   const std::string dir = TestScratchFolder();

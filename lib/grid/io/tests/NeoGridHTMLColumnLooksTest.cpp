@@ -4,10 +4,17 @@
 // grid's own): the same bytes, in a table of settings (bands, selected and current rows, footers
 // and fixed right columns, looks of single cells, merges, hidden rows and columns, XHTML). A
 // descendant that colours, aligns or wraps cells in a routine of its own gets the document a grid
-// gets whose events do the same.
+// gets whose events do the same. A file saved of each case, and of random grids whose texts hold
+// line breaks of every kind, markup and markup characters, holds the lines of the document the
+// string export makes, byte for byte.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
@@ -236,6 +243,92 @@ TEST_F(HTMLOverriddenLooks, RoutinesOfTheClassLookAsTheEventsDo) {
     }));
     EXPECT_NE(byEvents, untouched);
     EXPECT_EQ(overridden, byEvents);
+  }
+}
+
+// The UTF-8 bytes of a text's lines, each ended by CR LF, split as a text list splits them: at
+// CR LF, a lone CR or a lone LF, a break at the very end starting no further line.
+std::string Utf8Lines(StringView Text) {
+  std::string out;
+  for (std::size_t p = 0; p < Text.size();) {
+    std::size_t end = p;
+    while (end < Text.size() && Text[end] != u'\r' && Text[end] != u'\n') ++end;
+    out += UTF8Encode(String(Text.substr(p, end - p))) + "\r\n";
+    p = end;
+    if (p < Text.size() && Text[p] == u'\r') ++p;
+    if (p < Text.size() && Text[p] == u'\n') ++p;
+  }
+  return out;
+}
+
+class HTMLFileLines : public HTMLColumnLooks {
+protected:
+  void TearDown() override {
+    HTMLColumnLooks::TearDown();
+    std::filesystem::remove(File);
+  }
+  // The file the grid saves, in HTML and then in XHTML, against the lines of the document.
+  void ExpectFileHoldsDocumentLines(TNeoStringGrid* Grid) {
+    for (const bool xhtml : {false, true}) {
+      SCOPED_TRACE(xhtml ? "xhtml" : "html");
+      Grid->GetHTMLSettings()->SetXHTML(xhtml);
+      Grid->SaveToHTML(UTF8ToString(File.string()), false, true);
+      std::ifstream in(File, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+      EXPECT_EQ(bytes, "\xEF\xBB\xBF" + Utf8Lines(Grid->SaveToHTMLString(String())));
+    }
+  }
+
+  const std::filesystem::path File = std::filesystem::temp_directory_path() /
+                                     ("neogrid_html_lines_" + std::to_string(::getpid()) + ".html");
+};
+
+// The rows of a file go straight into its lines: a line break of a cell's text (a CR becomes a tag,
+// an LF, CR LF or a lone CR of markup ends a line) as the string export's document splits.
+TEST_F(HTMLFileLines, EachCaseHoldsTheLinesOfItsDocument) {
+  for (const TLooksCase& c : LooksCases) {
+    SCOPED_TRACE(c.Name);
+    TNeoStringGrid* g = MakeLooksGrid<TNeoStringGrid>(c.Settings);
+    g->SetCells(2, 5, u"LF\nalone and\rCR alone");
+    g->SetCells(3, 9, u"<b>markup\nwith an LF</b>\r\n<i>and CR LF\r</i>");
+    g->SetCells(4, 10, u"a < b\n&c > d\u0001");
+    g->SetCells(1, 11, u"<br>\n");
+    ExpectFileHoldsDocumentLines(g);
+  }
+}
+
+// Random grids of texts made of pieces that need escapes, make markup, break lines or fall outside
+// ASCII, with merges, cells of their own look, selected rows and bands here and there.
+TEST_F(HTMLFileLines, RandomGridsHoldTheLinesOfTheirDocuments) {
+  static const char16_t* const Pieces[] = {
+      u"a",          u"Z\u00FC", u" ",      u"\r",           u"\n",   u"\r\n",
+      u"<",          u">",       u"&",      u"<b>",          u"</b>", u"<br>",
+      u"\U0001F600", u"\t",      u"\u0007", u"http://x.org", u"\"",   u"\u4E2D"};
+  std::mt19937 rng(20261217);
+  const auto below = [&rng](int N) {
+    return static_cast<Integer>(std::uniform_int_distribution<int>(0, N - 1)(rng));
+  };
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    TNeoStringGrid* g = MakeLooksGrid<TNeoStringGrid>([&](TNeoStringGrid& G) {
+      for (Integer r = 0; r < Rows; ++r)
+        for (Integer c = 0; c < Cols; ++c) {
+          String text;
+          for (Integer n = below(6); n > 0; --n)
+            text += Pieces[below(static_cast<int>(std::size(Pieces)))];
+          G.SetCells(c, r, text);
+        }
+      if (below(2)) Bands(G);
+      if (below(2)) SelectedRows(G);
+      if (below(3) == 0) G.MergeCells(1 + below(3), 1 + below(8), 2, 1 + below(3));
+      for (Integer n = below(3); n > 0; --n)
+        G.GetCellProperties(1 + below(Cols - 1), 1 + below(Rows - 1))->SetBrushColor(0x00FFFF);
+      G.SetURLShow(below(4) == 0);
+      G.GetHTMLSettings()->SetNonBreakingText(below(5) == 0);
+      G.GetHTMLSettings()->SetConvertSpecialChars(below(5) == 0);
+    });
+    ExpectFileHoldsDocumentLines(g);
   }
 }
 
