@@ -14,9 +14,7 @@
 
 namespace {
 
-std::string Utf16Z(const String& s) {
-  return std::string(reinterpret_cast<const char*>(s.c_str()), (s.size() + 1) * sizeof(Char));
-}
+using oletest::Utf16Z;
 
 HGLOBAL Block(const std::string& bytes) {
   HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, bytes.size());

@@ -23,6 +23,8 @@
 
 namespace {
 
+using oletest::Utf16Z;
+
 std::string TempFile(const std::string& AName) {
   return std::string(ZELK_TEST_OUTPUT) + "/xdnd-" + AName + "-" + std::to_string(getpid());
 }
@@ -38,10 +40,6 @@ int LinesStartingWith(const std::vector<std::string>& ALines, const std::string&
 }
 
 UINT CellsFormat() { return RegisterClipboardFormat(u"Zelk Test Cells"); }
-
-std::string Utf16Z(const String& s) {
-  return std::string(reinterpret_cast<const char*>(s.c_str()), (s.size() + 1) * sizeof(Char));
-}
 
 // The result of the drag a press starts, with a text and the private format.
 struct TSourceRun {

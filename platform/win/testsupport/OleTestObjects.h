@@ -38,6 +38,11 @@ protected:
   ~TCounted() override { --Live(); }
 };
 
+// A text's UTF-16 units and its terminating zero, as a clipboard or a drop holds CF_UNICODETEXT.
+inline std::string Utf16Z(const String& s) {
+  return std::string(reinterpret_cast<const char*>(s.c_str()), (s.size() + 1) * sizeof(Char));
+}
+
 // Bytes of a private format in a pattern a receiver checks byte for byte.
 inline std::string Pattern(std::size_t n) {
   std::string b(n, '\0');
