@@ -8,17 +8,17 @@
 #include <pixman.h>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <list>
 #include <map>
-#include <exception>
 #include <set>
 #include <thread>
 #include <unordered_map>
+
+#include "platform/rtl/TakesOnThreads.h"
 
 namespace gdi {
 
@@ -1175,35 +1175,11 @@ void MeasureTogether(TFontEntry* AFont, const StringView* ATexts, std::size_t AC
   const std::size_t threads = std::clamp<std::size_t>(ACount / MinTextsPerThread, 1, std::min(cores, MaxMeasureThreads));
   std::vector<std::unique_ptr<TTextMeasurer>>& measurers = Measurers();
   while (measurers.size() < threads) measurers.push_back(std::make_unique<TTextMeasurer>());
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> failed{false};
-  std::vector<std::exception_ptr> errors(threads);
-  auto work = [&](std::size_t AThread) {
-    try {
-      TTextMeasurer& measurer = *measurers[AThread];
-      while (!failed.load(std::memory_order_relaxed)) {
-        const std::size_t first = next.fetch_add(TextsPerTake, std::memory_order_relaxed);
-        if (first >= ACount) break;
-        for (std::size_t i = first, last = std::min(ACount, first + TextsPerTake); i < last; ++i)
-          AWidths[i] = measurer.Width(AFont, ATexts[i]);
-      }
-    } catch (...) {
-      errors[AThread] = std::current_exception();
-      failed = true;
-    }
-  };
-  {
-    std::vector<std::jthread> others;
-    others.reserve(threads - 1);
-    try {
-      for (std::size_t t = 1; t < threads; ++t) others.emplace_back(work, t);
-    } catch (...) {
-      // A thread that cannot start leaves its texts to the others.
-    }
-    work(0);
-  }
-  for (const std::exception_ptr& error : errors)
-    if (error) std::rethrow_exception(error);
+  threadtakes::RunTakes(threads, (ACount + TextsPerTake - 1) / TextsPerTake, [&](std::size_t Thread, std::size_t Take) {
+    TTextMeasurer& measurer = *measurers[Thread];
+    for (std::size_t i = Take * TextsPerTake, last = std::min(ACount, i + TextsPerTake); i < last; ++i)
+      AWidths[i] = measurer.Width(AFont, ATexts[i]);
+  });
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 // Printed cells: the print size of a cell, the print height of a row and one printed row of a page
 // column, on the run's canvas in 0.1 mm (MM_LOMETRIC, y upward).
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <iterator>
 #include <memory>
 #include <thread>
@@ -29,6 +27,7 @@
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/TakesOnThreads.h"
 #include "platform/ui/CanvasScope.h"
 #include "platform/win/GdiTextWidths.h"
 #include "platform/win/WinGdi.h"
@@ -630,32 +629,10 @@ void ReadAheadTogether(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std
   const std::size_t takes = takesPerColumn * Columns.size();
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t threads = OnThreads ? std::clamp<std::size_t>(takes, 1, std::min(cores, MaxReadThreads)) : 1;
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> failed{false};
-  std::vector<std::exception_ptr> errors(threads);
-  auto work = [&](std::size_t AThread) {
-    try {
-      for (std::size_t take = next++; take < takes && !failed.load(std::memory_order_relaxed); take = next++) {
-        const std::size_t from = (take % takesPerColumn) * RowsPerTake;
-        ReadAhead(Grid, EnableHTML, First, from, std::min(Rows, from + RowsPerTake), Columns[take / takesPerColumn]);
-      }
-    } catch (...) {
-      errors[AThread] = std::current_exception();
-      failed = true;
-    }
-  };
-  {
-    std::vector<std::jthread> others;
-    others.reserve(threads - 1);
-    try {
-      for (std::size_t t = 1; t < threads; ++t) others.emplace_back(work, t);
-    } catch (...) {
-      // A thread that cannot start leaves its rows to the others.
-    }
-    work(0);
-  }
-  for (const std::exception_ptr& error : errors)
-    if (error) std::rethrow_exception(error);
+  threadtakes::RunTakes(threads, takes, [&](std::size_t, std::size_t Take) {
+    const std::size_t from = (Take % takesPerColumn) * RowsPerTake;
+    ReadAhead(Grid, EnableHTML, First, from, std::min(Rows, from + RowsPerTake), Columns[Take / takesPerColumn]);
+  });
 }
 
 }  // namespace
