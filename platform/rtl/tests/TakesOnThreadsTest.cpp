@@ -44,7 +44,10 @@ TEST(TakesOnThreads, AnErrorIsRaisedOnTheCallerOnceEveryTakeBegunHasEnded) {
       EXPECT_STREQ(e.what(), "take 50");
     }
     EXPECT_EQ(begun.load(), ended.load()) << threads << " threads";
-    // No thread went on through the rest once the error was met.
-    EXPECT_LT(begun.load(), 10000) << threads << " threads";
+    // A thread that met the error begins no other take (with others, those already past the check
+    // may still begin theirs).
+    if (threads == 1) {
+      EXPECT_EQ(begun.load(), 51);
+    }
   }
 }
