@@ -1155,6 +1155,19 @@ TEST_F(Sort, AColumnOfFewValuesAndItsTieColumnSortAsThePairComparisonDoes) {
 // turning to more distinct texts than the keys look up once the ties were judged: by one column and by the sort list (descending entries), each
 // way, case-blind or not, blanks in their place or not. The rows stand as a stable sort of the
 // texts puts them, and the keys give the rows, comparisons and swaps of the per-pair comparison.
+// The plain model's order of two texts under the sort's settings: ordinal (a-z upper-cased when
+// case-blind); with IgnoreBlanks an empty text first or last whatever the direction.
+static Integer ModelTextOrder(String A, String B, TSortSettings* Settings, bool Descending) {
+  if (Settings->GetIgnoreBlanks() && A.empty() != B.empty())
+    return (A.empty() == (Settings->GetBlankPos() == blFirst)) ? -1 : 1;
+  if (Settings->GetIgnoreCase())
+    for (String* t : {&A, &B})
+      for (Char& c : *t)
+        if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
+  const Integer r = A < B ? -1 : A > B ? 1 : 0;
+  return Descending ? -r : r;
+}
+
 TEST_F(Sort, AColumnOfFewDistinctTextsSortsAsAStableSortOfItsTexts) {
   TFormatScope locale(SettingsOf(US));
   // Rows past the ties judged, and for the growing columns enough past Grows to pass the texts
@@ -1213,14 +1226,7 @@ TEST_F(Sort, AColumnOfFewDistinctTextsSortsAsAStableSortOfItsTexts) {
     String b = C == 2   ? tieText(Tie, B)
                : C == 1 ? firstText(Tie, B)
                         : rb[static_cast<std::size_t>(C)];
-    if (S()->GetIgnoreBlanks() && a.empty() != b.empty())
-      return (a.empty() == (S()->GetBlankPos() == blFirst)) ? -1 : 1;
-    if (S()->GetIgnoreCase())
-      for (String* t : {&a, &b})
-        for (Char& c : *t)
-          if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
-    const Integer r = a < b ? -1 : a > b ? 1 : 0;
-    return Descending ? -r : r;
+    return ModelTextOrder(a, b, S(), Descending);
   };
   struct TSettings {
     bool CaseBlind;
@@ -1326,21 +1332,11 @@ TEST_F(Sort, ColumnsOfAFewThousandDistinctTextsSortAsAStableSortOfTheirTexts) {
   // The plain order of column C's texts: ordinal (upper-cased a-z when case-blind), numbers by
   // value; with IgnoreBlanks an empty text first or last whatever the direction.
   const auto compare = [&](Integer C, Integer A, Integer B, bool Descending) {
-    String a = texts[static_cast<std::size_t>(A)][static_cast<std::size_t>(C)];
-    String b = texts[static_cast<std::size_t>(B)][static_cast<std::size_t>(C)];
-    Integer r = 0;
-    if (C == 4) {
-      const Integer x = StrToInt(a), y = StrToInt(b);
-      r = x < y ? -1 : x > y ? 1 : 0;
-    } else {
-      if (S()->GetIgnoreBlanks() && a.empty() != b.empty())
-        return (a.empty() == (S()->GetBlankPos() == blFirst)) ? -1 : 1;
-      if (S()->GetIgnoreCase())
-        for (String* t : {&a, &b})
-          for (Char& c : *t)
-            if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
-      r = a < b ? -1 : a > b ? 1 : 0;
-    }
+    const String& a = texts[static_cast<std::size_t>(A)][static_cast<std::size_t>(C)];
+    const String& b = texts[static_cast<std::size_t>(B)][static_cast<std::size_t>(C)];
+    if (C != 4) return ModelTextOrder(a, b, S(), Descending);
+    const Integer x = StrToInt(a), y = StrToInt(b);
+    const Integer r = x < y ? -1 : x > y ? 1 : 0;
     return Descending ? -r : r;
   };
   G->SetRowCount(Rows + 1);
