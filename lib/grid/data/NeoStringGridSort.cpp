@@ -941,7 +941,9 @@ private:
 
   // Order sorted by the line over entries that carry the ordered keys of its first two columns
   // (First and Second, in row order, freed once the entries hold them), rows tying on both going on
-  // through the rest of the line.
+  // through the rest of the line. When the first column's values are whole numbers within 32 bits
+  // and no blank ranks apart, the entries are Second itself, the first's keys written into its
+  // Tags: no fresh memory for them, and half the bytes for the merge to move.
   template <class TBefore>
   bool SortByTwoColumns(TSortVector<TValueKey> First, TSortVector<TValueKey> Second, TRowOrder& Order, TBefore Before) {
     const bool ascending = Before(FLine.front().Negate ? 1 : -1);
