@@ -106,12 +106,14 @@ std::optional<TDateTime> PlainShortDate(StringView Text, bool MonthFirst) {
   for (int k = 0; k < 3; ++k) {
     const Char* const start = at;
     uint32_t value = 0;   // wraps harmlessly past 9 digits, which are refused
-    for (; at != end && static_cast<uint32_t>(*at - u'0') <= 9; ++at) value = value * 10 + static_cast<uint32_t>(*at - u'0');
+    for (uint32_t digit; at != end && (digit = static_cast<uint32_t>(*at - u'0')) <= 9; ++at) value = value * 10 + digit;
     if (at == start || at - start > 9) return std::nullopt;
     part[k] = static_cast<Integer>(value);
     if (k == 2) break;
-    if (at == end || !(*at == (k == 0 ? *at : separator) && (*at == u'/' || *at == u'.' || *at == u'-'))) return std::nullopt;
-    separator = *at++;
+    if (at == end) return std::nullopt;
+    const Char c = *at++;
+    if ((c != u'/' && c != u'.' && c != u'-') || (k == 1 && c != separator)) return std::nullopt;
+    separator = c;
   }
   if (at != end) return std::nullopt;
   Integer year = part[2];
@@ -124,7 +126,8 @@ std::optional<TDateTime> PlainShortDate(StringView Text, bool MonthFirst) {
   const Integer leapDay = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 1 : 0;
   if (day > MonthDays[month - 1] + (month == 2 ? leapDay : 0)) return TDateTime(0);
   const Integer y = year - 1;
-  return TDateTime(DaysBefore[month - 1] + (month > 2 ? leapDay : 0) + day + y * 365 + y / 4 - y / 100 + y / 400 - DateDelta);
+  const Integer dayOfYear = DaysBefore[month - 1] + (month > 2 ? leapDay : 0) + day;
+  return TDateTime(dayOfYear + y * 365 + y / 4 - y / 100 + y / 400 - DateDelta);
 }
 
 // A number text in its plainest layout, a '-' or nothing, then digits with at most one point ('.'

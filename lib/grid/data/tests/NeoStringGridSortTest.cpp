@@ -1165,7 +1165,10 @@ static std::vector<String> NearLayoutTexts(std::mt19937& Rng, const std::u16stri
       const std::size_t digits = Rng() % 8 == 0 ? Rng() % 12 : 1 + Rng() % 4;
       for (std::size_t d = 0; d < digits; ++d) t.push_back(static_cast<Char>(u'0' + Rng() % 10));
     }
-    if (Rng() % 6 == 0) t.insert(t.begin() + static_cast<std::ptrdiff_t>(Rng() % (t.size() + 1)), odd[Rng() % odd.size()]);
+    if (Rng() % 6 == 0) {
+      const auto at = static_cast<std::ptrdiff_t>(Rng() % (t.size() + 1));
+      t.insert(t.begin() + at, odd[Rng() % odd.size()]);
+    }
     texts.push_back(t);
   }
   return texts;
@@ -1274,7 +1277,9 @@ TEST_F(Sort, AColumnOfFewWholeNumbersAndItsTieColumnSortAsAStableModel) {
         const auto& a = texts[static_cast<std::size_t>(A)];
         const auto& b = texts[static_cast<std::size_t>(B)];
         if (c.IgnoreBlanks && a[0].empty() != b[0].empty()) return a[0].empty() == blanksFirst;
-        const auto key = [&](const std::array<String, 3>& Row) { return std::make_tuple(number(Row[0]), number(Row[1]), Row[2]); };
+        const auto key = [&](const std::array<String, 3>& Row) {
+          return std::make_tuple(number(Row[0]), number(Row[1]), Row[2]);
+        };
         return dir == sdAscending ? key(a) < key(b) : key(b) < key(a);
       });
       std::vector<String> expected;
