@@ -218,6 +218,30 @@ uint64_t OrderedBits(double V) {
   return bits >> 63 ? ~bits : bits | (uint64_t(1) << 63);
 }
 
+// The value whose OrderedBits are Bits.
+double ValueOfOrderedBits(uint64_t Bits) {
+  return std::bit_cast<double>(Bits >> 63 ? Bits & ~(uint64_t(1) << 63) : ~Bits);
+}
+
+// The first column's ordered keys (as OrderKeys left them for Ascending) written into the Tags of
+// the second's, as 32 bits that order alike, when every value is a whole number an int32 holds
+// (dates, the ranks of texts): then the two keys of a row fit in 16 bytes, half what the merge
+// moves otherwise. False, the second's keys as they were, otherwise. The second's Tags must be 0
+// (no blanks ranked apart), its keys in the first's row order.
+bool NarrowFirstKeysInto(const TSortVector<TValueKey>& First, TSortVector<TValueKey>& Second, bool Ascending) {
+  const uint64_t flip = Ascending ? 0 : ~uint64_t(0);
+  const uint32_t flip32 = Ascending ? 0 : ~uint32_t(0);
+  for (std::size_t k = 0; k < First.size(); ++k) {
+    const double value = ValueOfOrderedBits(First[k].Bits ^ flip);
+    if (!(value >= INT32_MIN && value <= INT32_MAX) || value != static_cast<double>(static_cast<int32_t>(value))) {
+      for (std::size_t j = 0; j < k; ++j) Second[j].Tag = 0;
+      return false;
+    }
+    Second[k].Tag = (static_cast<uint32_t>(static_cast<int32_t>(value)) ^ (uint32_t(1) << 31)) ^ flip32;
+  }
+  return true;
+}
+
 // A row's text (where the grid stores it, or in its column's buffer) and the id of its row: the
 // text keys of a column, and the entries a one-column text sort orders. Prefix holds the first
 // PrefixChars code units, the first highest and a missing one as 0: two keys whose prefixes
@@ -917,9 +941,29 @@ private:
 
   // Order sorted by the line over entries that carry the ordered keys of its first two columns
   // (First and Second, in row order, freed once the entries hold them), rows tying on both going on
-  // through the rest of the line.
+  // through the rest of the line. When the first column's values are whole numbers within 32 bits
+  // and no blank ranks apart, the entries are Second itself, the first's keys written into its
+  // Tags: no fresh memory for them, and half the bytes for the merge to move.
   template <class TBefore>
   bool SortByTwoColumns(TSortVector<TValueKey> First, TSortVector<TValueKey> Second, TRowOrder& Order, TBefore Before) {
+    const bool ascending = Before(FLine.front().Negate ? 1 : -1);
+    uint32_t tags = 0;
+    for (std::size_t k = 0; k < First.size(); ++k) tags |= First[k].Tag | Second[k].Tag;
+    if (tags == 0 && NarrowFirstKeysInto(First, Second, ascending)) {
+      FreeBuffer(First);
+      // Each entry: Tag the first column's key, Bits the second's; the two order as one number of
+      // 96 bits, told without a branch.
+      Integer seconds = 0;
+      const bool done = SortEntries(std::move(Second), Order, [&](const TValueKey& A, const TValueKey& B) -> bool {
+        seconds += A.Tag == B.Tag;
+        if (((A.Tag ^ B.Tag) | (A.Bits ^ B.Bits)) == 0) [[unlikely]]
+          return Before(Line(A.Id, B.Id, 2));
+        using TBits = unsigned __int128;
+        return (TBits(A.Tag) << 64 | A.Bits) < (TBits(B.Tag) << 64 | B.Bits);
+      });
+      FGrid->St().FCompares += seconds;
+      return done;
+    }
     TSortVector<TTwoKeys> entries;
     entries.reserve(First.size());
     uint32_t ranked = 0;

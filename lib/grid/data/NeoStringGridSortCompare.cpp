@@ -3,6 +3,7 @@
 // over the columns to the right or down the sort list.
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,6 +94,75 @@ double ConvertNumber(StringView S, bool Financial, bool& Ok) {
   return Ok ? v : 0;
 }
 
+// A short date in its plainest layout, three runs of 1 to 9 digits '0'..'9' joined by two of one
+// separator ('/', '.' or '-'), as ParseMDYDate (MonthFirst) or ParseDMYDate read it: the same
+// value, 0 for a date that does not exist, told in one pass over the text. Nothing for any other
+// text, which the general routine reads.
+std::optional<TDateTime> PlainShortDate(StringView Text, bool MonthFirst) {
+  const Char* at = Text.data();
+  const Char* const end = at + Text.size();
+  Integer part[3];
+  Char separator = 0;
+  for (int k = 0; k < 3; ++k) {
+    const Char* const start = at;
+    uint32_t value = 0;   // wraps harmlessly past 9 digits, which are refused
+    for (uint32_t digit; at != end && (digit = static_cast<uint32_t>(*at - u'0')) <= 9; ++at) value = value * 10 + digit;
+    if (at == start || at - start > 9) return std::nullopt;
+    part[k] = static_cast<Integer>(value);
+    if (k == 2) break;
+    if (at == end) return std::nullopt;
+    const Char c = *at++;
+    if ((c != u'/' && c != u'.' && c != u'-') || (k == 1 && c != separator)) return std::nullopt;
+    separator = c;
+  }
+  if (at != end) return std::nullopt;
+  Integer year = part[2];
+  // Two-digit years as ParseShortDate reads them.
+  if (year < 100) year += year < 26 ? 2000 : 1900;
+  const Integer month = MonthFirst ? part[0] : part[1], day = MonthFirst ? part[1] : part[0];
+  if (year > 9999 || month < 1 || month > 12 || day < 1) return TDateTime(0);
+  static constexpr Integer DaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  static constexpr Integer MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const Integer leapDay = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 1 : 0;
+  if (day > MonthDays[month - 1] + (month == 2 ? leapDay : 0)) return TDateTime(0);
+  const Integer y = year - 1;
+  const Integer dayOfYear = DaysBefore[month - 1] + (month > 2 ? leapDay : 0) + day;
+  return TDateTime(dayOfYear + y * 365 + y / 4 - y / 100 + y / 400 - DateDelta);
+}
+
+// A number text in its plainest layout, a '-' or nothing, then digits with at most one point ('.'
+// or Decimal) among them, 15 digits at most: the value the standard conversion gives it (an integer
+// below 2^53 divided by a power of ten up to 10^15 is rounded once, as the conversion rounds).
+// Nothing for any other text.
+std::optional<double> PlainDecimalNumber(StringView Text, Char Decimal) {
+  static constexpr double Tens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  // A separator that is a digit or the minus reads otherwise in the standard conversion.
+  if (static_cast<uint32_t>(Decimal - u'0') <= 9 || Decimal == u'-') return std::nullopt;
+  const Char* at = Text.data();
+  const Char* const end = at + Text.size();
+  const bool negative = at != end && *at == u'-';
+  at += negative;
+  uint64_t mantissa = 0;
+  std::size_t digits = 0, fraction = 0;
+  bool point = false;
+  for (; at != end; ++at) {
+    const uint32_t digit = static_cast<uint32_t>(*at - u'0');
+    if (digit <= 9) {
+      mantissa = mantissa * 10 + digit;
+      ++digits;
+      fraction += point;
+    } else if ((*at == u'.' || *at == Decimal) && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || digits > 15) return std::nullopt;
+  const double value = static_cast<double>(mantissa) / Tens[fraction];
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -106,7 +176,13 @@ Integer TSortOperand::NumberClass() {
   return FClass;
 }
 
-double TSortOperand::PlainNumber(StringView Text, bool& Ok) { return ConvertNumber(Text, false, Ok); }
+double TSortOperand::PlainNumber(StringView Text, bool& Ok) {
+  if (const std::optional<double> plain = PlainDecimalNumber(Text, LocaleDecimalSeparator())) {
+    Ok = true;
+    return *plain;
+  }
+  return ConvertNumber(Text, false, Ok);
+}
 
 double TSortOperand::DateValue(TValueKind Kind, StringView Text) {
   TDateTime v = 0;
@@ -114,8 +190,12 @@ double TSortOperand::DateValue(TValueKind Kind, StringView Text) {
     case vkDate:
     case vkDateTime: return Text.empty() || !TryStrToDateTime(Text, v) ? 0 : v;
     case vkTime: return TryStrToTime(Text, v) ? v : 0;
-    case vkDateEU: return ParseDMYDate(Text);
-    case vkDateUS: return ParseMDYDate(Text);
+    case vkDateEU:
+    case vkDateUS: {
+      const bool monthFirst = Kind == vkDateUS;
+      if (const std::optional<TDateTime> plain = PlainShortDate(Text, monthFirst)) return *plain;
+      return monthFirst ? ParseMDYDate(Text) : ParseDMYDate(Text);
+    }
     case vkVarDate: return VarDateFromStr(Text, LocaleUSEnglish, 0, v) ? v : 0;
     default: return 0;
   }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <random>
 #include <stdexcept>
@@ -14,6 +16,7 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoGridSortBufferInternal.h"
+#include "lib/grid/data/NeoGridSorter.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "platform/rtl/Collation.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -1145,6 +1148,143 @@ TEST_F(Sort, AColumnOfFewValuesAndItsTieColumnSortAsThePairComparisonDoes) {
       };
       const TSortResult keys = sorted(false);
       ExpectSameSort(keys, sorted(true), std::string(c.Name) + (dir == sdAscending ? ", up" : ", down"));
+    }
+  }
+}
+
+// Random texts of digit runs and separators, most of them in a date's or a number's layout and the
+// rest a character off it (a sign, a blank, a letter, a digit beyond ASCII, a run too long).
+static std::vector<String> NearLayoutTexts(std::mt19937& Rng, const std::u16string& Separators, std::size_t Count) {
+  const std::u16string odd = u"+- a\u0663";
+  std::vector<String> texts;
+  for (std::size_t i = 0; i < Count; ++i) {
+    String t;
+    const std::size_t parts = 1 + Rng() % 4;
+    for (std::size_t k = 0; k < parts; ++k) {
+      if (k > 0) t.push_back(Separators[Rng() % Separators.size()]);
+      const std::size_t digits = Rng() % 8 == 0 ? Rng() % 12 : 1 + Rng() % 4;
+      for (std::size_t d = 0; d < digits; ++d) t.push_back(static_cast<Char>(u'0' + Rng() % 10));
+    }
+    if (Rng() % 6 == 0) {
+      const auto at = static_cast<std::ptrdiff_t>(Rng() % (t.size() + 1));
+      t.insert(t.begin() + at, odd[Rng() % odd.size()]);
+    }
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+// A short date's value as the sort reads it (in one pass for the plainest layout) is the value the
+// general routine gives, for every layout that routine reads and the texts just off them: leap
+// days, days past a month's end, two-digit years at the century's turn, years beyond 9999, runs of
+// nine and ten digits, signs, blanks, mixed separators, a fourth part.
+TEST(SortDates, TheShortDateStylesReadEveryTextAsTheGeneralRoutineDoes) {
+  std::vector<String> texts = {
+      u"1/2/2020",  u"01.02.20",   u"2020-01-02", u"12/31/99",   u"2/29/2000",  u"2/29/1900",  u"2/29/2024",
+      u"2/30/2024", u"29/2/2023",  u"31/4/2020",  u"4/31/2020",  u"13/1/2020",  u"1/13/2020",  u"0/1/2020",
+      u"1/0/2020",  u"1/1/0",      u"1/1/00",     u"1/1/25",     u"1/1/26",     u"1/1/99",     u"1/1/100",
+      u"1/1/9999",  u"12/31/9999", u"1/1/10000",  u"1/1/123456789", u"1/1/1234567890", u"000000001/1/2020",
+      u"+1/2/2020", u"-1/2/2020",  u"1/-2/2020",  u"1/2/2020/3", u"1/2",        u"1//2020",    u"/1/2020",
+      u"1/2/",      u"1/2.2020",   u"1.2/2020",   u"1.2-2020",   u"1-2-2020",   u" 1/2/2020",  u"1/2/2020 ",
+      u"1/2/2020 10:00", u"a/b/c", u"",          u"//",         u"\u0661/\u0662/\u0662\u0660", u"31.12.2020",
+      u"12-31-2020", u"1/1/1",     u"10/10/1582", u"3/1/1600",   u"3/1/1700"};
+  std::mt19937 rng(20261217);
+  for (const String& t : NearLayoutTexts(rng, u"/.-", 20000)) texts.push_back(t);
+  for (const String& t : texts) {
+    EXPECT_EQ(TSortOperand::DateValue(TSortOperand::vkDateUS, t), ParseMDYDate(t)) << "month first: " << UTF8Encode(t);
+    EXPECT_EQ(TSortOperand::DateValue(TSortOperand::vkDateEU, t), ParseDMYDate(t)) << "day first: " << UTF8Encode(t);
+  }
+}
+
+// A number text's value as the sort reads a plain one (in one pass for the plainest layout) is the
+// value and the success the general conversion gives, bit for bit (a minus zero too), in a locale
+// with a decimal point and one with a decimal comma: digits up to 15 and past them, the point first,
+// last, twice, signs, blanks, exponents, letters.
+TEST_F(Sort, APlainNumberReadsAsTheGeneralConversionReadsIt) {
+  std::vector<String> texts = {u"0",       u"-0",        u"00",       u"5.",        u".5",         u"-.5",
+                               u"-5.",     u"-",         u".",        u"-.",        u"1.5",        u"1,5",
+                               u"1,5.3",   u"1.5,3",     u"1.2.3",    u"1,,5",      u"+5",         u" 5",
+                               u"5 ",      u"1e5",       u"1E-5",     u"--5",       u"5-",         u"0.1",
+                               u"0.3",     u"2.675",     u"-1000000.99", u"123456789012345", u"1234567890123456",
+                               u"12345678901234.5", u"1234567890123.45", u"0.000000000000001", u"0.0000000000000001",
+                               u"999999999999999.", u"9007199254740993", u"inf", u"nan", u"0x10", u"\u0665"};
+  std::mt19937 rng(20261218);
+  for (const String& t : NearLayoutTexts(rng, u".,", 20000)) texts.push_back(t);
+  for (const String& t : NearLayoutTexts(rng, u".", 5000)) texts.push_back(u"-" + t);
+  for (const TLocale locale : {US, DE}) {
+    TFormatScope scope(SettingsOf(locale));
+    for (const String& t : texts) {
+      if (t.empty()) continue;
+      G->SetCells(0, 1, t);
+      bool plainOk = false, generalOk = false, empty = false;
+      const double plain = TSortOperand::PlainNumber(t, plainOk);
+      // A prefix that no text holds takes the number through the general conversion.
+      TSortOperand operand(G, 0, 1, t);
+      const double general = operand.Value(TSortOperand::vkNumber, u"\u0001", String(), generalOk, empty);
+      const std::string where = std::string(locale == US ? "US: " : "DE: ") + UTF8Encode(t);
+      EXPECT_EQ(plainOk, generalOk) << where;
+      if (plainOk && generalOk) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(plain), std::bit_cast<uint64_t>(general)) << where;
+      }
+    }
+  }
+}
+
+// A column of few whole numbers (so that its first rows tie often and the next column's keys are
+// read with it) sorted by it, ties going on to a column of numbers and then to words: the rows stand
+// as a plain model's stable sort puts them, each way, whether the first column's values all fit 32
+// bits (dates do) or one does not (a fraction, a value past the int32 range) or blanks rank apart.
+TEST_F(Sort, AColumnOfFewWholeNumbersAndItsTieColumnSortAsAStableModel) {
+  TFormatScope locale(SettingsOf(US));
+  constexpr Integer rows = 6000;
+  struct TCase {
+    const char* Name;
+    std::vector<String> Extremes;   // values a few rows of the first column take
+    bool IgnoreBlanks;
+  };
+  const TCase cases[] = {
+      {"small values", {}, false},
+      {"the int32 range's ends and minus zero", {u"-2147483648", u"2147483647", u"-0", u"0"}, false},
+      {"one value past the int32 range", {u"2147483648"}, false},
+      {"one value below it", {u"-2147483649"}, false},
+      {"one fraction", {u"0.5"}, false},
+      {"blanks ranked apart", {u""}, true},
+  };
+  const auto detach = ScopeExit([&] { S()->SetIgnoreBlanks(false); });
+  G->SetColCount(4);
+  for (const TCase& c : cases) {
+    std::mt19937 rng(20261219);
+    std::vector<std::array<String, 3>> texts(static_cast<std::size_t>(rows));
+    for (auto& row : texts) {
+      const std::size_t pick = rng() % 40;
+      row[0] = pick < c.Extremes.size() ? c.Extremes[pick] : IntToStr(static_cast<Integer>(rng() % 61) - 30);
+      row[1] = IntToStr(static_cast<Integer>(rng() % 7) - 3) + (rng() % 2 ? u".5" : u"");
+      row[2] = String(1, static_cast<Char>(u'a' + rng() % 3));
+    }
+    S()->SetIgnoreBlanks(c.IgnoreBlanks);
+    const auto number = [](const String& T) { return T.empty() ? 0.0 : std::stod(UTF8Encode(T)); };
+    for (const TSortDirection dir : {sdAscending, sdDescending}) {
+      G->SetRowCount(rows + 1);
+      for (Integer r = 1; r <= rows; ++r) {
+        const auto& row = texts[static_cast<std::size_t>(r - 1)];
+        G->SetCells(0, r, IntToStr(r - 1));
+        for (Integer col = 1; col <= 3; ++col) G->SetCells(col, r, row[static_cast<std::size_t>(col - 1)]);
+      }
+      std::vector<Integer> model(static_cast<std::size_t>(rows));
+      std::iota(model.begin(), model.end(), 0);
+      const bool blanksFirst = S()->GetBlankPos() == blFirst;
+      std::stable_sort(model.begin(), model.end(), [&](Integer A, Integer B) {
+        const auto& a = texts[static_cast<std::size_t>(A)];
+        const auto& b = texts[static_cast<std::size_t>(B)];
+        if (c.IgnoreBlanks && a[0].empty() != b[0].empty()) return a[0].empty() == blanksFirst;
+        const auto key = [&](const std::array<String, 3>& Row) {
+          return std::make_tuple(number(Row[0]), number(Row[1]), Row[2]);
+        };
+        return dir == sdAscending ? key(a) < key(b) : key(b) < key(a);
+      });
+      std::vector<String> expected;
+      for (const Integer id : model) expected.push_back(IntToStr(id));
+      EXPECT_EQ(SortedBy(1, dir, false).Ids, expected) << c.Name << (dir == sdAscending ? ", up" : ", down");
     }
   }
 }
