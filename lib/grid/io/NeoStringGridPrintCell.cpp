@@ -661,8 +661,10 @@ void KeepAheadCellWidths(TPrintRun& Run, TAheadColumn& Column) {
   const bool empty = std::find(Column.Sized.begin(), Column.Sized.end(), asEmpty) != Column.Sized.end();
   if (empty && kept.EmptyWidth < 0) kept.EmptyWidth = Run.MeasurePass->TextWidth(u"gh");
   kept.AheadCellWidths.assign(Column.Sized.size(), -1);
-  for (std::size_t i = 0; i < Column.Sized.size(); ++i)
-    kept.AheadCellWidths[i] = Column.Sized[i] == asText ? Column.Widths[i] : Column.Sized[i] == asEmpty ? kept.EmptyWidth : -1;
+  for (std::size_t i = 0; i < Column.Sized.size(); ++i) {
+    if (Column.Sized[i] == asText) kept.AheadCellWidths[i] = Column.Widths[i];
+    if (Column.Sized[i] == asEmpty) kept.AheadCellWidths[i] = kept.EmptyWidth;
+  }
 }
 
 }  // namespace
