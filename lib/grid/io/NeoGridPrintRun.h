@@ -30,8 +30,10 @@ bool PrintReadsAheadOnThreads(TNeoStringGrid* Grid);
 // PrintReadsAheadOnThreads), finds their widths kept or measures them together
 // (TPrintTextWidths::MeasureAhead), and keeps texts and widths by row with the columns' fonts, so
 // that a cell whose text is the one read ahead takes its width from there
-// (TPrintMeasurePass::TColumnFont::AheadWidth). Answers the texts measured, -1 when no column's
-// font was known. Runs no code of a program's.
+// (TPrintMeasurePass::TColumnFont::AheadWidth); where PrintReadsAheadOnThreads, also the print
+// sizes of the cells the rows ahead decide alone (TColumnFont::AheadCellWidths), so that a row
+// whose cells all have theirs is not measured again. Answers the texts measured, -1 when no
+// column's font was known. Runs no code of a program's.
 Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer ALastCol, Integer AFirstRow,
                                Integer ALastRow);
 
@@ -299,6 +301,18 @@ public:
         return -1;
       return AheadWidths[i];
     }
+    // Where the rows ahead were read while no code of a program's can run during the pass
+    // (PrintReadsAheadOnThreads), by row from AheadRow the width of each cell whose print size they
+    // decide alone: a cell that takes the column's font, not turned, of a one-line plain text or
+    // none (measured as "gh"); its size is (the width, LineHeight). -1 for the other cells.
+    std::vector<Integer> AheadCellWidths;
+    // The width of the cell of row ARow the rows ahead decided; -1 when they did not.
+    Integer AheadCellWidth(Integer ARow) const {
+      const Integer i = ARow - AheadRow;
+      return i < 0 || i >= static_cast<Integer>(AheadCellWidths.size()) ? -1 : AheadCellWidths[i];
+    }
+    // The width of "gh" in the font at Height; -1 until measured.
+    Integer EmptyWidth = -1;
   };
   // The font kept for display column ACol; nullptr while none is.
   TColumnFont* ColumnFont(Integer ACol) const {

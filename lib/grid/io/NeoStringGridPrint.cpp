@@ -251,6 +251,31 @@ void TGridPrintLayout::ColumnWidths() {
     }
     if (heights && ARow >= 0 && ARow < rowCount) R.MeasuredRowHeights[ARow] = largest > 0 ? largest : last;
   };
+  // A row whose every cell visit would measure the rows ahead sized (see
+  // TPrintMeasurePass::TColumnFont::AheadCellWidths), taken as visit takes the cells' sizes;
+  // false, nothing taken, for another row. Such cells hold no properties, so no merge.
+  auto takeSizedAhead = [&](Integer ARow) {
+    if (fixedWidth || pass.ColumnLooks != TPrintMeasurePass::clKept || pass.AheadOnThreads <= 0) return false;
+    for (Integer j = first; j <= Range.Right; ++j) {
+      if (!measured(j) && !(heights && j >= Range.Left)) continue;
+      const TPrintMeasurePass::TColumnFont* kept = pass.ColumnFont(j);
+      if (!kept || kept->AheadCellWidth(ARow) < 0) return false;
+    }
+    Integer largest = 0, last = 0;
+    for (Integer j = first; j <= Range.Right; ++j) {
+      const bool forWidth = measured(j);
+      const bool forHeight = heights && j >= Range.Left;
+      if (!forWidth && !forHeight) continue;
+      const TPrintMeasurePass::TColumnFont* kept = pass.ColumnFont(j);
+      if (forWidth) Width[j] = std::max(Width[j], kept->AheadCellWidth(ARow));
+      if (forHeight) {
+        last = std::max(kept->LineHeight, 0);
+        largest = std::max(largest, last);
+      }
+    }
+    if (heights && ARow >= 0 && ARow < rowCount) R.MeasuredRowHeights[ARow] = largest > 0 ? largest : last;
+    return true;
+  };
   for (Integer r = 0; r < fixedRows; ++r) visit(r);
   // The texts of the rows ahead are measured together, once the columns' fonts are known.
   Integer aheadTo = Range.Top, aheadRows = std::max(R.AheadRows, 1);
@@ -259,9 +284,11 @@ void TGridPrintLayout::ColumnWidths() {
       const Integer last = Range.Bottom - r < aheadRows ? Range.Bottom : r + (aheadRows - 1);
       const Integer measured = MeasurePrintTextsAhead(G, first, Range.Right, r, last);
       aheadTo = measured >= 0 ? last : r;
-      if (measured >= 0) aheadRows = std::max(measured > 0 ? R.AheadRows : R.KnownAheadRows, 1);
+      // Rows whose cells the rows ahead size read no text again: their blocks stay large.
+      if (measured >= 0)
+        aheadRows = std::max(measured > 0 || pass.AheadOnThreads > 0 ? R.AheadRows : R.KnownAheadRows, 1);
     }
-    visit(r);
+    if (!takeSizedAhead(r)) visit(r);
   }
   R.WidthCache.push_back({R.FontScale, Width});
 }

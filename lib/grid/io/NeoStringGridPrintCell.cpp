@@ -475,8 +475,10 @@ static bool SelectMeasuredFont(TNeoStringGrid::TState& State, Integer ACol, Inte
         kept->Scale = run.FontScale;
         // What was measured at the other scale is not the font's at this one.
         kept->LineHeight = -1;
+        kept->EmptyWidth = -1;
         kept->AheadTexts.clear();
         kept->AheadWidths.clear();
+        kept->AheadCellWidths.clear();
       }
       SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
       Kept = kept;
@@ -583,9 +585,13 @@ TPoint TNeoStringGrid::TState::MeasurePrintCell(Integer ACol, Integer ARow) {
 
 namespace {
 
+// How the rows ahead decide a cell's print size (TColumnFont::AheadCellWidths): not, by the width
+// of its text, or as a cell without text.
+enum TAheadSize : std::uint8_t { asNone, asText, asEmpty };
+
 // The rows ahead of one display column: by row from the block's first, the one-line plain texts
 // that take the column's font (empty for the other rows), their hashes and their widths found
-// among those kept (-1: none).
+// among those kept (-1: none); where Sizes, how they decide each cell's print size.
 struct TAheadColumn {
   Integer Col = 0, Real = 0;
   TPrintMeasurePass::TColumnFont* Kept = nullptr;
@@ -594,17 +600,26 @@ struct TAheadColumn {
   std::vector<String> Texts;
   std::vector<std::size_t> Hashes;
   std::vector<Integer> Widths;
+  bool Sizes = false;
+  std::vector<TAheadSize> Sized;
 };
 
 // Reads rows First + From to First + To - 1 of Column and finds their widths kept. Reads the store
-// and the grid's own routines alone, and writes nothing but Column's rows From to To - 1.
+// and the grid's own routines alone, and writes nothing but Column's rows From to To - 1 (whose
+// texts may hold those of an earlier block: they are let go here, on the thread reading them).
 void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t From, std::size_t To,
                TAheadColumn& Column) {
   for (std::size_t i = From; i < To; ++i) {
     const Integer r = First + static_cast<Integer>(i);
+    Column.Texts[i].clear();
     if (!TakesColumnLook(Grid, Column.Col, Column.Real, r)) continue;
-    String text = StoredPrintedText(Grid, Column.Real, r);
-    if (text.empty() || text.find(u'\r') != String::npos || DetectCellTextKind(text, EnableHTML) != ctkPlain) continue;
+    // Where the rows ahead size cells, the grid's class keeps its routines reading a cell's graphic
+    // and type: a cell without properties holds no graphic, neither a data graphic (none of
+    // StoredPrintedText's) nor a turn (none of MeasurePrintText's).
+    String text = Column.Sizes ? Grid->GetFormattedCell(Column.Real, r) : StoredPrintedText(Grid, Column.Real, r);
+    if (text.find(u'\r') != String::npos || DetectCellTextKind(text, EnableHTML) != ctkPlain) continue;
+    if (Column.Sizes) Column.Sized[i] = text.empty() ? asEmpty : asText;
+    if (text.empty()) continue;
     Column.Hashes[i] = std::hash<StringView>()(text);
     Column.Texts[i] = std::move(text);
   }
@@ -635,6 +650,23 @@ void ReadAheadTogether(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std
   });
 }
 
+// The widths of the cells whose sizes Column's rows ahead decide, kept with its font for the
+// layout's rows (TColumnFont::AheadCellWidths); the canvas holds the column's font. The height of
+// "gh", and its width where a cell has no text, are measured as the cell would measure them.
+void KeepAheadCellWidths(TPrintRun& Run, TAheadColumn& Column) {
+  TPrintMeasurePass::TColumnFont& kept = *Column.Kept;
+  kept.AheadCellWidths.clear();
+  if (!Column.Sizes) return;
+  if (kept.LineHeight < 0) kept.LineHeight = Run.MeasurePass->LineHeight();
+  const bool empty = std::find(Column.Sized.begin(), Column.Sized.end(), asEmpty) != Column.Sized.end();
+  if (empty && kept.EmptyWidth < 0) kept.EmptyWidth = Run.MeasurePass->TextWidth(u"gh");
+  kept.AheadCellWidths.assign(Column.Sized.size(), -1);
+  for (std::size_t i = 0; i < Column.Sized.size(); ++i) {
+    if (Column.Sized[i] == asText) kept.AheadCellWidths[i] = Column.Widths[i];
+    if (Column.Sized[i] == asEmpty) kept.AheadCellWidths[i] = kept.EmptyWidth;
+  }
+}
+
 }  // namespace
 
 bool PrintReadsAheadOnThreads(TNeoStringGrid* Grid) {
@@ -652,6 +684,7 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
   if ((Grid->GetURLShow() && !Grid->GetURLFull()) || (Grid->GetWordWrap() && Grid->GetPrintSettings()->GetNoAutoSize()))
     return -1;
   const std::size_t rows = static_cast<std::size_t>(ALastRow - AFirstRow) + 1;
+  if (pass->AheadOnThreads < 0) pass->AheadOnThreads = PrintReadsAheadOnThreads(Grid) ? 1 : 0;
   std::vector<TAheadColumn> columns;
   for (Integer j = AFirstCol; j <= ALastCol; ++j) {
     TPrintMeasurePass::TColumnFont* kept = pass->ColumnFont(j);
@@ -663,12 +696,17 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
     column.Known = run.TextWidths.KeptWidths(run.Canvas);
     column.KnownCount = column.Known ? column.Known->Count() : 0;
+    // The earlier block's texts and widths make room for this one's.
+    column.Texts = std::move(kept->AheadTexts);
     column.Texts.resize(rows);
     column.Hashes.assign(rows, 0);
+    column.Widths = std::move(kept->AheadWidths);
     column.Widths.assign(rows, -1);
+    // Where no code of a program's runs, the rows ahead decide the sizes of the cells they can.
+    column.Sizes = pass->AheadOnThreads > 0;
+    if (column.Sizes) column.Sized.assign(rows, asNone);
   }
   if (columns.empty()) return -1;
-  if (pass->AheadOnThreads < 0) pass->AheadOnThreads = PrintReadsAheadOnThreads(Grid) ? 1 : 0;
   // Fewer rows are read sooner than threads start.
   const bool onThreads = pass->AheadOnThreads > 0 && run.AheadThreadRows > 0 &&
                          rows >= static_cast<std::size_t>(run.AheadThreadRows);
@@ -678,6 +716,7 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     SelectPrintFont(run.Canvas, &column.Kept->Font, column.Kept->Height);
     measured += static_cast<Integer>(
         run.TextWidths.MeasureAhead(run.Canvas, column.Texts, column.Hashes, column.KnownCount, column.Widths));
+    KeepAheadCellWidths(run, column);
     // The cells find their widths by their rows.
     column.Kept->AheadRow = AFirstRow;
     column.Kept->AheadTexts = std::move(column.Texts);

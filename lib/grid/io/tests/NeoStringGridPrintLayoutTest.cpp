@@ -452,7 +452,10 @@ struct TAheadCase {
 // several threads: the layout is the one of every cell measured on its own through the canvas
 // (a handler keeps the pass reading each cell's look, so that it measures nothing ahead, and no
 // width is kept), under fonts that differ by column, row kind and cell, a fitted font scale, a
-// printer's resolution and cells of several lines; and the same again from widths kept.
+// printer's resolution and cells of several lines; and the same again from widths kept. Rows whose
+// every cell the rows ahead sized are not measured again: rows of empty, turned, check box and
+// formula cells, markup met halfway through a block (the cells read their looks from there on), and
+// rows the rows ahead size only in part lay out as each cell measured alone.
 TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
   const std::vector<TAheadCase> cases = {
       {"natural", [](TNeoStringGrid*, TPrintSettings*) {}},
@@ -495,6 +498,37 @@ TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
          s->SetFitToPage(fpAlways);
        },
        0, 1, 1},
+      {"empty cells, turned cells, check boxes and a formula among the rows ahead",
+       [](TNeoStringGrid* g, TPrintSettings*) {
+         // Column 2 is as wide as its empty cells, which the rows ahead size (the first rows, which
+         // teach the pass the columns' fonts, and the rows measured cell by cell are odd; no text is
+         // a link or markup): "gh" is wider than "i".
+         for (Integer r = 0; r < g->GetRowCount(); ++r) {
+           g->SetCells(1, r, u"name " + IntToStr(r % 50));
+           g->SetCells(2, r, r % 2 || r <= 2 ? String(u"i") : String());
+           g->SetCells(3, r, IntToStr(r * 13 % 777));
+         }
+         for (Integer r = 3; r < g->GetRowCount(); r += 11) g->SetCells(3, r, String());
+         for (Integer r = 6; r < g->GetRowCount(); r += 13) g->SetCells(1, r, String());
+         for (Integer r = 9; r < g->GetRowCount(); r += 98) g->AddRotated(3, r, 90, u"Turned " + IntToStr(r));
+         g->AddCheckBox(4, 41, true, true);
+         g->AddCheckBox(4, 43, false, false);
+         g->SetCells(4, 431, u"=1+2");
+       },
+       0, 200, 100},
+      {"markup met in the middle of a block",
+       [](TNeoStringGrid* g, TPrintSettings*) {
+         g->SetCells(1, 777, u"<b>bold</b> and a much longer plain text after it");
+         g->SetCells(3, 900, u"a longer text after the markup than any before " + String(20, u'W'));
+       },
+       0, 500, 300},
+      {"a wide text in a row whose other cells the rows ahead cannot size",
+       [](TNeoStringGrid* g, TPrintSettings*) {
+         g->SetFontSizes(2, 1200, 14);
+         g->SetCells(4, 1200, String(60, u'M'));
+         g->SetCells(1, 1201, String(50, u'W'));
+       },
+       0, 4096, 4096},
   };
   for (const TAheadCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -619,6 +653,43 @@ TEST_F(TPrintLayoutTest, RowsAheadAreReadOnThreadsOnlyWithoutProgramCode) {
   EXPECT_FALSE(PrintReadsAheadOnThreads(G));
   EXPECT_FALSE(PrintReadsAheadOnThreads(AddGrid<TCountingColumnsGrid>(TGridTestLayout{.ColCount = 3, .RowCount = 10})));
   EXPECT_FALSE(PrintReadsAheadOnThreads(AddGrid<TOwnGraphicsGrid>(TGridTestLayout{.ColCount = 3, .RowCount = 10})));
+}
+
+// A grid class of a program's that shows a data check box in every fifth data row of column 1, in
+// cells that hold no properties: their texts do not print.
+class TDataCheckBoxGrid : public TNeoStringGrid {
+  ZELK_CLASS(TDataCheckBoxGrid, TNeoStringGrid)
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  TCellGraphic* GetCellGraphic(Integer ACol, Integer ARow) override {
+    if (ACol != 1 || ARow == 0 || ARow % 5 != 0) return TNeoStringGrid::GetCellGraphic(ACol, ARow);
+    FLent.SetCellType(ctDataCheckBox);
+    return &FLent;
+  }
+
+private:
+  TCellGraphic FLent;
+};
+
+// The rows ahead of a grid whose class gives cells graphics of its own read the cells' texts as
+// each cell reads its own: a cell under a data graphic measures no text, though it holds no
+// properties (its column's widest text is under one).
+TEST_F(TPrintLayoutTest, RowsAheadOfAProgramsGraphicsMeasureAsEachCellAlone) {
+  G = AddGrid<TDataCheckBoxGrid>(TGridTestLayout{.ColCount = 3, .RowCount = 3001});
+  G->SetFixedCols(0);
+  G->SetFixedRows(1);
+  for (TFont* f : {G->GetFont(), G->GetFixedFont(), S()->GetFont()}) {
+    f->SetName(u"DejaVu Sans");
+    f->SetSize(8);
+  }
+  for (Integer r = 0; r < G->GetRowCount(); ++r) {
+    G->SetCells(0, r, IntToStr(r));
+    G->SetCells(1, r, r % 5 == 0 ? String(40, u'W') : String(u"Anna"));
+    G->SetCells(2, r, IntToStr(r * 37 % 1000));
+  }
+  const TLayout layout = Preview(1);
+  ExpectEachCellAlone(layout);
+  EXPECT_EQ(Preview(2), layout);
 }
 
 // The widths a pass keeps, against a plain map: texts of every length added and found again in
