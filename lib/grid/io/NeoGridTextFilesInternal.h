@@ -60,7 +60,7 @@ private:
   TFailure FFailure;
   bool FAsciiAsItself;   // the encoding writes each ASCII character as its own byte
   String FPending;   // whole lines not yet encoded, then the line being written
-  std::string FBytes;   // the encoded chunk, its room kept from chunk to chunk
+  std::string FBytes;   // the room of the encoded chunk, kept from chunk to chunk
 };
 
 // A writer of FileName made in File; ENeoGridError Message when the file cannot be created.
@@ -156,6 +156,9 @@ std::size_t FindChar(StringView Text, Char C, std::size_t From);
 std::size_t FindLineBreak(StringView Text, std::size_t From);
 // The same for the first character beyond ASCII (U+0080 and up).
 std::size_t FindNonAscii(StringView Text, std::size_t From);
+// The units of Text from From on, up to its first character beyond ASCII or its end, written to Out
+// as a byte each (Out has room for the rest of Text): where it stopped.
+std::size_t NarrowAscii(StringView Text, std::size_t From, char* Out);
 
 // The lines of a text read from a stream's position to its end, in chunks: the encoding is the
 // given one, else TextStreamEncoding's (byte-order mark, else UTF-8 when valid, else ANSI). A line ends at CR, LF or CR LF;

@@ -130,6 +130,23 @@ std::size_t FindNonAscii(StringView Text, std::size_t From) {
       Text, From, [](std::uint64_t Word) { return Word & (LowUnits * 0xFF80u); }, [](Char Unit) { return Unit >= 0x80; });
 }
 
+std::size_t NarrowAscii(StringView Text, std::size_t From, char* Out) {
+  std::size_t i = From;
+#if defined(__SSE2__)
+  // Sixteen units at a time: both halves' units below U+0080 are packed into sixteen bytes.
+  const __m128i beyond = _mm_set1_epi16(static_cast<short>(0xFF80));
+  for (; i + 16 <= Text.size(); i += 16, Out += 16) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + i + 8));
+    const __m128i outside = _mm_and_si128(_mm_or_si128(low, high), beyond);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; i < Text.size() && Text[i] < 0x80; ++i) *Out++ = static_cast<char>(Text[i]);
+  return i;
+}
+
 namespace {
 
 // The bytes a byte-order mark may take.

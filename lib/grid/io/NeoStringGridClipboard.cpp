@@ -441,6 +441,7 @@ struct TNeoStringGrid::TState::TClipboardWork {
       if (!RowCopied(r, SelectedRows)) continue;
       ahead.ReadAhead(r);
       if (notify) G.ExportNotification(whole ? esExportNewRow : esExportSelRow, r);
+      texts.SeekRow(r);
       for (const TCopiedCol& c : cols) {
         texts.Append(Out, c.Real, r);
         if (c.Tab) Out.Append(u'\t');
@@ -451,9 +452,9 @@ struct TNeoStringGrid::TState::TClipboardWork {
   }
 
   // The cells' texts as the clipboard carries them, read for one copy: SaveCell's text (a view into
-  // the cell store where that is what SaveCell gives, see TSavedTexts), a pair-encoded text decoded,
-  // with CopyHTMLTagsToClipboard off a text holding "</" as the cell's stripped text, and a text
-  // holding a TAB, a line break or a quote in quotes.
+  // the cell store where that is what SaveCell gives, see TSavedTexts; a row's cells read with the
+  // row looked up once), a pair-encoded text decoded, with CopyHTMLTagsToClipboard off a text holding
+  // "</" as the cell's stripped text, and a text holding a TAB, a line break or a quote in quotes.
   class TCellTexts {
   public:
     explicit TCellTexts(const TClipboardWork& W)
@@ -461,6 +462,10 @@ struct TNeoStringGrid::TState::TClipboardWork {
           FSaved(W.G),
           FStripTags(!W.Nav().GetCopyHTMLTagsToClipboard()),
           FExcel(W.G.St().FExcelClipboardFormat && W.G.St().FMultilineCells) {}
+
+    // The cells of row ARow are read next, nothing between them changing the grid but what Append
+    // itself runs.
+    void SeekRow(Integer ARow) { FSaved.SeekRow(ARow); }
 
     template <class TText>
     void Append(TText& Out, Integer RealCol, Integer ARow) {
@@ -472,6 +477,7 @@ struct TNeoStringGrid::TState::TClipboardWork {
       if (FStripTags && text.find(u"</") != StringView::npos) {
         FHeld = FGrid.GetStrippedCell(RealCol, ARow);
         text = FHeld;
+        FSaved.SeekRow(-1);   // the cell was read through the grid's routines: the row is looked up again
       }
       if (NeedsClipboardQuotes(text))
         AppendQuotedField(Out, text, FExcel);

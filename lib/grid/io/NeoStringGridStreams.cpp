@@ -83,30 +83,34 @@ void TLineFileWriter::Commit() {
 }
 
 // The chunk is encoded into one buffer: with an encoding that writes ASCII as itself, each run of
-// ASCII is narrowed at once and each run beyond it (which holds any surrogate pair whole) goes
-// through the encoding, the bytes the whole chunk would give.
+// ASCII is narrowed straight into it and each run beyond it (which holds any surrogate pair whole)
+// goes through the encoding, the bytes the whole chunk would give. The buffer's room is kept from
+// chunk to chunk: the chunk's bytes are the first of it.
 void TLineFileWriter::WriteOut() {
   if (FPending.empty()) return;
-  FBytes.clear();
   const StringView text = FPending;
-  const auto append = [this](const TBytes& Bytes) { FBytes.append(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()); };
+  std::size_t used = 0;
+  const auto room = [this, &used](std::size_t Bytes) {
+    if (FBytes.size() < used + Bytes) FBytes.resize(used + Bytes);
+  };
+  const auto append = [&](const TBytes& Bytes) {
+    room(Bytes.size());
+    std::copy(Bytes.begin(), Bytes.end(), FBytes.begin() + static_cast<std::ptrdiff_t>(used));
+    used += Bytes.size();
+  };
   if (!FAsciiAsItself) {
     append(FEncoding->GetBytes(text));
   } else {
-    FBytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-      std::size_t end = std::min(FindNonAscii(text, i), text.size());
-      const std::size_t at = FBytes.size();
-      FBytes.resize(at + (end - i));
-      std::transform(text.begin() + static_cast<std::ptrdiff_t>(i), text.begin() + static_cast<std::ptrdiff_t>(end),
-                     FBytes.begin() + static_cast<std::ptrdiff_t>(at), [](Char C) { return static_cast<char>(C); });
-      for (i = end; end < text.size() && text[end] >= 0x80;) ++end;
-      if (end > i) append(FEncoding->GetBytes(text.substr(i, end - i)));
-      i = end;
+      room(text.size() - i);
+      const std::size_t end = NarrowAscii(text, i, FBytes.data() + used);
+      used += end - i;
+      for (i = end; i < text.size() && text[i] >= 0x80;) ++i;
+      if (i > end) append(FEncoding->GetBytes(text.substr(end, i - end)));
     }
   }
   FPending.clear();
-  if (!FFile.Write(FBytes)) Fail();
+  if (!FFile.Write(std::string_view(FBytes.data(), used))) Fail();
 }
 
 void TLineFileWriter::RaiseCreateErrorOf(const String& FileName, int SystemError) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ComObj.h"
@@ -320,16 +321,29 @@ void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
   TSavedTexts texts(*this);
+  // Where no program's code runs during the walk (the stored texts serve, the grid's own export
+  // notice, no progress event), the columns written and their real columns stay as they were at
+  // the start; else they are asked for at each cell.
+  const bool sameColumns =
+      texts.ServesStored() && KeepsOwnRoutines(*this, {gridroutine::ExportNotification}) && !OnFileProgress;
+  const Integer firstCol = SaveStartCol(), lastCol = SaveEndCol() + hidden;
+  std::vector<Integer> realCols;
+  for (Integer c = firstCol; sameColumns && c <= lastCol; ++c) realCols.push_back(realColumn(c));
+  const auto startCol = [&] { return sameColumns ? firstCol : SaveStartCol(); };
+  const auto endCol = [&] { return sameColumns ? lastCol : SaveEndCol() + hidden; };
+  const auto realOf = [&](Integer ACol) {
+    return sameColumns ? realCols[static_cast<std::size_t>(ACol - firstCol)] : realColumn(ACol);
+  };
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
     file->AddLine(recordOpen);
     texts.SeekRow(r);
-    for (Integer c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
-      const Integer real = realColumn(c);
+    for (Integer c = startCol(); c <= endCol(); ++c) {
+      const Integer real = realOf(c);
       if (!texts.RowWithoutObjects(r) && IsMergedNonBaseCell(real, r)) continue;
       const StringView text = texts.Text(real, r);
       if (text.empty() && !ExportEmptyCells) continue;
-      const auto& [open, close] = fieldTags[static_cast<std::size_t>(c - SaveStartCol())];
+      const auto& [open, close] = fieldTags[static_cast<std::size_t>(c - startCol())];
       String& line = file->Line();
       line += open;
       AppendXMLValue(line, text.empty() ? quotedEmpty : text);

@@ -3,10 +3,14 @@
 // NULs, merges, check boxes, comments, hidden columns and rows, saved with and without their fixed
 // and hidden cells, are written byte for byte as by a grid of a program's class, whose SaveCell is
 // asked for every cell.
+#include <functional>
 #include <random>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/rtl/Streams.h"
 
@@ -81,6 +85,60 @@ TEST_F(SavedTexts, CellTextFileAndStreamAsTheGeneralPathWritesThem) {
     general->SaveToFile(Path("general.txt"), true);
     ASSERT_EQ(Bytes("stored.txt"), Bytes("general.txt"));
     ASSERT_EQ(StreamBytes(stored), StreamBytes(general));
+    delete stored;
+    delete general;
+    G = nullptr;
+  }
+}
+
+// Every other writer and the copy read the same random grids as the general path does: the XML
+// (empty cells written or not, its columns taken once for the walk), JSON, CSV, HTML, XHTML and
+// fixed-width files byte for byte, and the text Copy puts on the clipboard (each row's cells read
+// with the row looked up once; with the tags stripped, a cell holding "</" read through the grid).
+TEST_F(SavedTexts, EveryFileAndTheCopyAsTheGeneralPathMakeThem) {
+  using TSave = std::function<void(TNeoStringGrid&, const String&)>;
+  const std::pair<const char*, TSave> saves[] = {
+      {"xml", [](TNeoStringGrid& G, const String& F) { G.SaveToXML(F, u"grid", u"row", nullptr, true); }},
+      {"sparse.xml", [](TNeoStringGrid& G, const String& F) { G.SaveToXML(F, u"grid", u"row", nullptr, false); }},
+      {"json", [](TNeoStringGrid& G, const String& F) { G.SaveToJSON(F, u"row", nullptr); }},
+      {"csv", [](TNeoStringGrid& G, const String& F) { G.SaveToCSV(F, true); }},
+      {"html", [](TNeoStringGrid& G, const String& F) { G.SaveToHTML(F, false, true); }},
+      {"xhtml",
+       [](TNeoStringGrid& G, const String& F) {
+         G.GetHTMLSettings()->SetXHTML(true);
+         G.SaveToHTML(F, false, true);
+         G.GetHTMLSettings()->SetXHTML(false);
+       }},
+      {"fix",
+       [](TNeoStringGrid& G, const String& F) {
+         TIntList widths(0, 0);
+         G.SaveToFixed(F, &widths);
+       }},
+  };
+  for (unsigned round = 1; round <= 120; ++round) {
+    SCOPED_TRACE(round);
+    auto* stored = AddGrid<TNeoStringGrid>(TGridTestLayout{.ColWidth = 64});
+    TRecordingGrid* general = MakeFileGrid(1, 1);
+    Fill(stored, round);
+    Fill(general, round);
+    for (const auto& [name, save] : saves) {
+      SCOPED_TRACE(name);
+      save(*stored, Path(std::string("stored.") + name));
+      save(*general, Path(std::string("general.") + name));
+      ASSERT_EQ(Bytes(std::string("stored.") + name), Bytes(std::string("general.") + name));
+    }
+    for (const bool stripTags : {false, true}) {
+      SCOPED_TRACE(stripTags);
+      String copied[2];
+      for (TNeoStringGrid* grid : {static_cast<TNeoStringGrid*>(stored), static_cast<TNeoStringGrid*>(general)}) {
+        grid->GetNavigation()->SetCopyHTMLTagsToClipboard(!stripTags);
+        PutClipboardUnicodeText(u"not copied");
+        grid->CopyToClipBoard();
+        copied[grid == general] = ClipboardUnicodeText();
+      }
+      ASSERT_NE(copied[0], u"not copied");
+      ASSERT_EQ(UTF8Encode(copied[0]), UTF8Encode(copied[1]));
+    }
     delete stored;
     delete general;
     G = nullptr;

@@ -1,6 +1,7 @@
 // Saves that write their lines to the file as they make them: a grid of many written chunks saves
 // the lines a plain model of each format makes, and a document is cut into the lines a string
 // list cuts it into.
+#include <algorithm>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,40 @@ TEST_F(StreamedSave, HtmlFileHoldsTheDocumentsLines) {
   std::vector<String> twice = model;
   twice.insert(twice.end(), model.begin(), model.end());
   EXPECT_EQ(Lines("grid.html"), twice);
+}
+
+// The line writer narrows the runs of ASCII itself and hands only the runs beyond it to the
+// encoding: random lines of ASCII, Latin-1, other characters and surrogate pairs in runs of every
+// length, over many chunks, are written in UTF-8, ANSI, the OEM code page, US-ASCII and UTF-16 as the
+// encoding writes the whole text (after its byte-order mark).
+TEST_F(StreamedSave, LineFileHoldsTheBytesTheEncodingGivesTheWholeText) {
+  const String pieces[] = {u"a",     u"plain text of some length, longer than sixteen", u"\u00E4\u00DF",
+                           u"\u00FF", u"\u20AC", u"\u4E2D\u6587", u"\U0001F600", u"\x7F", u"<&>\"", u""};
+  std::mt19937 random(11);
+  for (TEncoding* encoding : {TEncoding::UTF8(), TEncoding::ANSI(), TEncoding::OEM(), TEncoding::ASCII(),
+                              TEncoding::Unicode()}) {
+    SCOPED_TRACE(encoding->GetCodePage());
+    String whole;
+    {
+      TLineFileWriter file(Path("lines.txt"), encoding);
+      for (int lines = 0; lines < 6000; ++lines) {
+        String line;
+        for (int i = std::uniform_int_distribution<int>(0, 12)(random); i > 0; --i)
+          line += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+        whole += line + u"\r\n";
+        file.AddLine(line);
+      }
+      file.Commit();
+    }
+    const TBytes preamble = encoding->GetPreamble(), body = encoding->GetBytes(whole);
+    std::string expected(preamble.begin(), preamble.end());
+    expected.append(body.begin(), body.end());
+    ASSERT_GT(whole.size(), 3u * 64 * 1024) << "fewer chunks than meant";
+    const std::string written = Bytes("lines.txt");
+    const auto differ = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+    ASSERT_EQ(written.size(), expected.size());
+    ASSERT_TRUE(differ.first == written.end()) << "the bytes differ from byte " << differ.first - written.begin();
+  }
 }
 
 }  // namespace streamed_save_test

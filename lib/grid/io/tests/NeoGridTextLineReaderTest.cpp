@@ -199,6 +199,30 @@ TEST(TextLineReader, SearchesFindEachPlaceOfTheirGroups) {
   }
 }
 
+// The narrowing of ASCII takes sixteen characters at a time where it can, then one: a character
+// beyond ASCII (its low byte ASCII under a high one, the first beyond ASCII, a surrogate, the
+// highest unit) at each place of texts of every length up to three groups of sixteen and a tail,
+// narrowed from every start, stops where the first such character stands and writes each unit
+// before it as its byte, no byte after it.
+TEST(TextLineReader, NarrowsAsciiUpToTheFirstCharacterBeyondIt) {
+  for (const Char beyond : {Char(0x0141), Char(0x0080), Char(0x00FF), Char(0xD83D), Char(0xFFFF)})
+    for (std::size_t length = 0; length <= 52; ++length)
+      for (std::size_t at = 0; at <= length; ++at) {
+        String text;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<Char>(i % 2 ? 0x7F - i % 13 : 0x20 + i);
+        if (at < length) text[at] = beyond;
+        const StringView view(text);
+        for (std::size_t from = 0; from <= length; ++from) {
+          std::string bytes(length + 1, '#');
+          const std::size_t end = NarrowAscii(view, from, bytes.data());
+          const std::size_t expected = at < from ? length : at;
+          ASSERT_EQ(end, expected) << length << " " << at << " " << from;
+          for (std::size_t i = from; i < end; ++i) ASSERT_EQ(bytes[i - from], static_cast<char>(text[i])) << i;
+          ASSERT_EQ(bytes[end - from], '#') << "a byte past the stop: " << length << " " << at << " " << from;
+        }
+      }
+}
+
 // A long text: lines that run across many chunks, and chunk ends at every offset of a line.
 TEST(TextLineReader, LinesLongerThanAChunk) {
   std::string bytes = "\xEF\xBB\xBF";
