@@ -1,7 +1,6 @@
 #include "platform/rtl/PooledBlocks.h"
 
-#include <sys/mman.h>
-
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <mutex>
@@ -22,11 +21,12 @@ namespace {
 // One lock guards the lists: a block is made or freed far less often than what it holds is read.
 constexpr std::size_t BlockGranule = 32;
 constexpr std::size_t RegionBytes = std::size_t(32) << 20;
-// From the pool's second region on, the next region is made ahead on a thread of its own, its pages
-// filled there: a pool taking region after region (a million rows or group rows made at once)
-// finds the next one ready rather than waiting for the kernel to clear each of its pages. A process
+// From the pool's second region on, the next regions are made ahead on threads of their own, their
+// pages filled there: a pool taking region after region (a million rows or group rows made at once)
+// mostly finds one ready rather than waiting for the kernel to clear each of its pages. A process
 // whose blocks fit in one region makes none ahead.
 constexpr std::size_t AheadFrom = 2;
+constexpr std::size_t AheadCount = 2;
 
 struct TBlockPool {
   std::mutex Lock;
@@ -34,7 +34,7 @@ struct TBlockPool {
   char* Next = nullptr;   // the unused end of the newest region
   char* End = nullptr;
   std::size_t Regions = 0;      // the regions taken so far
-  std::future<char*> Ahead;     // the next region while one is made ahead
+  std::future<char*> Ahead[AheadCount];   // the regions made ahead (each valid while it is)
 };
 
 TBlockPool& BlockPool() {
@@ -42,10 +42,17 @@ TBlockPool& BlockPool() {
   return *pool;
 }
 
-// A region on huge pages, or nullptr when the system has no memory for it.
-char* NewRegion() {
+// A region on huge pages, or nullptr when the system has no memory for it. Filled: its pages are
+// written in here, one write a page (each write faults its page in, as the first use would: a page
+// fault locks only the region's own mapping, so the other threads' mapping and unmapping of memory
+// meanwhile go on).
+char* NewRegion(bool Filled) {
   auto* region = static_cast<char*>(hugepages::Map(RegionBytes));
   if (!region) return nullptr;
+  if (Filled) {
+    constexpr std::size_t SmallPage = 4096;   // where the system grants no huge page
+    for (std::size_t at = 0; at < RegionBytes; at += SmallPage) static_cast<volatile char*>(region)[at] = 0;
+  }
 #if defined(__SANITIZE_ADDRESS__)
   // What the blocks hold (a row's texts and extras) is reached through the region: the leak check
   // looks there too.
@@ -55,23 +62,23 @@ char* NewRegion() {
   return region;
 }
 
-// A new region with its pages filled in where the system can (else they fill in on first use).
-char* NewFilledRegion() {
-  char* region = NewRegion();
-  if (region) madvise(region, RegionBytes, MADV_POPULATE_WRITE);
-  return region;
-}
-
-// The pool's next region: the one made ahead if there is one, else one made now; from the
-// AheadFrom-th region on, the one after it is started on another thread (made here later, should
-// the system refuse the thread). nullptr when the system has no memory for it.
+// The pool's next region: one made ahead if one is ready, else one made now (those not ready yet
+// stay for the next time); from the AheadFrom-th region on, a region is started on another thread
+// for each place ahead left free (none, should the system refuse the thread). nullptr when the
+// system has no memory for it.
 char* TakeRegion(TBlockPool& Pool) {
-  char* region = Pool.Ahead.valid() ? Pool.Ahead.get() : nullptr;
-  if (!region) region = NewRegion();
+  char* region = nullptr;
+  for (std::future<char*>& ahead : Pool.Ahead) {
+    if (region || !ahead.valid() || ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+    region = ahead.get();
+  }
+  if (!region) region = NewRegion(false);
   if (!region) return nullptr;
-  if (++Pool.Regions >= AheadFrom) {
+  if (++Pool.Regions < AheadFrom) return region;
+  for (std::future<char*>& ahead : Pool.Ahead) {
+    if (ahead.valid()) continue;
     try {
-      Pool.Ahead = std::async(std::launch::async, NewFilledRegion);
+      ahead = std::async(std::launch::async, NewRegion, true);
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }
