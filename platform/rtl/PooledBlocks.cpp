@@ -24,9 +24,10 @@ constexpr std::size_t RegionBytes = std::size_t(32) << 20;
 // From the pool's second region on, the next regions are made ahead on threads of their own, their
 // pages filled there: a pool taking region after region (a million rows or group rows made at once)
 // mostly finds one ready rather than waiting for the kernel to clear each of its pages. A process
-// whose blocks fit in one region makes none ahead.
+// whose blocks fit in one region makes none ahead; one whose pool grows past it holds at most
+// AheadCount regions more than it uses.
 constexpr std::size_t AheadFrom = 2;
-constexpr std::size_t AheadCount = 2;
+constexpr std::size_t AheadCount = 1;
 
 struct TBlockPool {
   std::mutex Lock;
