@@ -44,9 +44,9 @@ TBlockPool& BlockPool() {
 }
 
 // A region on huge pages, or nullptr when the system has no memory for it. Filled: its pages are
-// written in here, one write a page (each write faults its page in, as the first use would: a page
-// fault locks only the region's own mapping, so the other threads' mapping and unmapping of memory
-// meanwhile go on).
+// written in here, one write a page, each faulting its page in as the first use would (rather than
+// one call filling them all, which holds the process's memory map meanwhile: the other threads'
+// mapping and unmapping of memory would wait for it).
 char* NewRegion(bool Filled) {
   auto* region = static_cast<char*>(hugepages::Map(RegionBytes));
   if (!region) return nullptr;

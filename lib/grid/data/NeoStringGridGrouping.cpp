@@ -206,7 +206,7 @@ void SplitRowMerges(TNeoStringGrid& Grid, Integer ARow) {
 
 // Lets pending messages run during a long pass, at most every PumpInterval rather than once a row:
 // the application stays responsive and a million rows do not pay a million pumps. The clock is read
-// every CheckEvery ticks (a row's look at a cell takes far less than reading it).
+// every CheckEvery ticks: a look at one row's cell takes far less than a read of the clock.
 class TMessagePump {
 public:
   void Tick() {
