@@ -1,8 +1,11 @@
 #include "platform/rtl/PooledBlocks.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <new>
+#include <system_error>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -18,12 +21,21 @@ namespace {
 // One lock guards the lists: a block is made or freed far less often than what it holds is read.
 constexpr std::size_t BlockGranule = 32;
 constexpr std::size_t RegionBytes = std::size_t(32) << 20;
+// From the pool's second region on, the next regions are made ahead on threads of their own, their
+// pages filled there: a pool taking region after region (a million rows or group rows made at once)
+// mostly finds one ready rather than waiting for the kernel to clear each of its pages. A process
+// whose blocks fit in one region makes none ahead; one whose pool grows past it holds at most
+// AheadCount regions more than it uses.
+constexpr std::size_t AheadFrom = 2;
+constexpr std::size_t AheadCount = 1;
 
 struct TBlockPool {
   std::mutex Lock;
   void* Free[LargestPooled / BlockGranule + 1] = {};   // by size in granules, linked through the blocks
   char* Next = nullptr;   // the unused end of the newest region
   char* End = nullptr;
+  std::size_t Regions = 0;      // the regions taken so far
+  std::future<char*> Ahead[AheadCount];   // the regions made ahead (each valid while it is)
 };
 
 TBlockPool& BlockPool() {
@@ -31,16 +43,47 @@ TBlockPool& BlockPool() {
   return *pool;
 }
 
-// A region on huge pages, or nullptr when the system has no memory for it.
-char* NewRegion() {
+// A region on huge pages, or nullptr when the system has no memory for it. Filled: its pages are
+// written in here, one write a page, each faulting its page in as the first use would (rather than
+// one call filling them all, which holds the process's memory map meanwhile: the other threads'
+// mapping and unmapping of memory would wait for it).
+char* NewRegion(bool Filled) {
   auto* region = static_cast<char*>(hugepages::Map(RegionBytes));
   if (!region) return nullptr;
+  if (Filled) {
+    constexpr std::size_t SmallPage = 4096;   // where the system grants no huge page
+    for (std::size_t at = 0; at < RegionBytes; at += SmallPage) static_cast<volatile char*>(region)[at] = 0;
+  }
 #if defined(__SANITIZE_ADDRESS__)
   // What the blocks hold (a row's texts and extras) is reached through the region: the leak check
   // looks there too.
   __lsan_register_root_region(region, RegionBytes);
   ASAN_POISON_MEMORY_REGION(region, RegionBytes);
 #endif
+  return region;
+}
+
+// The pool's next region: one made ahead if one is ready, else one made now (those not ready yet
+// stay for the next time); from the AheadFrom-th region on, a region is started on another thread
+// for each place ahead left free (none, should the system refuse the thread). nullptr when the
+// system has no memory for it.
+char* TakeRegion(TBlockPool& Pool) {
+  char* region = nullptr;
+  for (std::future<char*>& ahead : Pool.Ahead) {
+    if (region || !ahead.valid() || ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+    region = ahead.get();
+  }
+  if (!region) region = NewRegion(false);
+  if (!region) return nullptr;
+  if (++Pool.Regions < AheadFrom) return region;
+  for (std::future<char*>& ahead : Pool.Ahead) {
+    if (ahead.valid()) continue;
+    try {
+      ahead = std::async(std::launch::async, NewRegion, true);
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+  }
   return region;
 }
 
@@ -64,7 +107,7 @@ void* Allocate(std::size_t Bytes) noexcept {
       block = free;
     } else {
       if (static_cast<std::size_t>(pool.End - pool.Next) < size) {
-        char* region = NewRegion();
+        char* region = TakeRegion(pool);
         if (!region) return nullptr;
         pool.Next = region;
         pool.End = region + RegionBytes;
@@ -89,6 +132,10 @@ void Free(void* Block, std::size_t Bytes) noexcept {
   const std::size_t granules = GranulesOf(Bytes);
   TBlockPool& pool = BlockPool();
   const std::lock_guard<std::mutex> lock(pool.Lock);
+#if defined(__SANITIZE_ADDRESS__)
+  // A block asked for with fewer bytes than a pointer still holds the link (its granule does).
+  ASAN_UNPOISON_MEMORY_REGION(Block, sizeof(void*));
+#endif
   *static_cast<void**>(Block) = pool.Free[granules];
   pool.Free[granules] = Block;
 #if defined(__SANITIZE_ADDRESS__)

@@ -47,7 +47,13 @@ void TNeoStringGrid::SetRowCount(Integer Value) {
   }
 
   TCustomGrid::SetRowCount(Value);
-  for (Integer r = St().FSuppressRowSizes->GetCount(); r < GetRowCount(); ++r) St().FSuppressRowSizes->Add(GetRowHeights(r));
+  // The new rows' heights, the list grown once (it has no listener: a million rows opened at once
+  // do not pay an Add each).
+  TIntList& rowSizes = *St().FSuppressRowSizes;
+  if (const Integer from = rowSizes.GetCount(); from < GetRowCount()) {
+    rowSizes.SetCount(GetRowCount());
+    for (Integer r = from; r < GetRowCount(); ++r) rowSizes.PutInteger(r, GetRowHeights(r));
+  }
   if (St().FFixedRowsKept > 0 && St().FFixedRowsKept < GetRowCount()) {
     TCustomGrid::SetFixedRows(St().FFixedRowsKept);
     St().FFixedRowsKept = 0;

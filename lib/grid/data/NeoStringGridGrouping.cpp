@@ -205,10 +205,12 @@ void SplitRowMerges(TNeoStringGrid& Grid, Integer ARow) {
 }
 
 // Lets pending messages run during a long pass, at most every PumpInterval rather than once a row:
-// the application stays responsive and a million rows do not pay a million pumps.
+// the application stays responsive and a million rows do not pay a million pumps. The clock is read
+// every CheckEvery ticks: a look at one row's cell takes far less than a read of the clock.
 class TMessagePump {
 public:
   void Tick() {
+    if (++FTicks % CheckEvery != 1) return;
     const auto now = std::chrono::steady_clock::now();
     if (now < FNext) return;
     Application->ProcessMessages();
@@ -217,6 +219,8 @@ public:
 
 private:
   static constexpr std::chrono::milliseconds PumpInterval{50};
+  static constexpr unsigned CheckEvery = 256;
+  unsigned FTicks = 0;
   std::chrono::steady_clock::time_point FNext{};
 };
 
@@ -317,7 +321,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
       pump.Tick();
       const StringView text = CellView(Colindex, b);
       if (text == StringView(prev)) continue;
-      prev = String(text);
+      prev.assign(text);   // into the room the last text took
       starts.push_back(b);
       if (columnFirst) texts.Add(text);
     }

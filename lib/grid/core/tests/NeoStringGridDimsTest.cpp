@@ -44,6 +44,30 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Counts and fixed areas
 // ---------------------------------------------------------------------------------------------
+// Every row a count change brings records the height it came with in the suppression list (the one
+// UnSuppressRow gives back): grown in steps, shrunk and grown again, the heights changed between.
+TEST_F(NeoStringGridDims, RowsACountChangeBringsRecordTheHeightTheyCameWith) {
+  const TIntList& recorded = *G.St().FSuppressRowSizes;
+  const Integer before = recorded.GetCount();   // the rows the grid was made with
+  std::vector<Integer> cameWith;   // the height each row from there on had when it first came
+  for (Integer r = 0; r < before; ++r) cameWith.push_back(recorded.GetInteger(r));
+  const auto setCount = [&](Integer Count) {
+    G.SetRowCount(Count);
+    for (auto r = static_cast<Integer>(cameWith.size()); r < Count; ++r) cameWith.push_back(G.GetRowHeights(r));
+  };
+  setCount(before + 3);
+  G.SetDefaultRowHeight(30);
+  setCount(40);
+  setCount(10);
+  G.SetDefaultRowHeight(17);
+  setCount(60);
+  G.SetRowHeights(3, 44);
+  setCount(61);
+  ASSERT_GE(recorded.GetCount(), G.GetRowCount());
+  for (Integer r = before; r < G.GetRowCount(); ++r)
+    EXPECT_EQ(recorded.GetInteger(r), cameWith[static_cast<std::size_t>(r)]) << r;
+}
+
 TEST_F(NeoStringGridDims, FixedRowsComeBackWhenTheGridGrowsAgain) {
   G.SetFixedRowAlways(true);
   G.SetRowCount(2);
