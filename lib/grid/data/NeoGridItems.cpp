@@ -203,10 +203,10 @@ void TGridItems::KeepBuffer(TEntries Used) {
   FGap = FGapLength = 0;
 }
 
-std::vector<TGridItem> TGridItems::Extract(Integer First, Integer Count) {
+TGridItems::TEntries TGridItems::Extract(Integer First, Integer Count) {
   const auto from = static_cast<std::size_t>(First), to = from + static_cast<std::size_t>(Count);
   MoveGap(to);
-  std::vector<TGridItem> taken(std::make_move_iterator(FItems.begin() + static_cast<std::ptrdiff_t>(from)),
+  TEntries taken(std::make_move_iterator(FItems.begin() + static_cast<std::ptrdiff_t>(from)),
                                std::make_move_iterator(FItems.begin() + static_cast<std::ptrdiff_t>(to)));
   FGap = from;
   FGapLength += to - from;

@@ -13,9 +13,11 @@
 // row, its index and the number of its shape: height, width, level and marks, which a level's rows
 // share), a level is built in place after the entries already there, and every buffer of a move
 // keeps its capacity for the next one: the entries' vector when its entries leave, and a vector of
-// row numbers the moves borrow. An apply/remove cycle repeated on the same grid therefore takes no
-// fresh memory after the first; the buffers stay at the size of the largest level while the grid
-// lives. A pointer to an entry lasts until the store next changes; the strings of GetItems last as
+// row numbers the moves back borrow (a level's rows come as marks, a bit a row, see TLevelRows). An
+// apply/remove cycle repeated on the same grid therefore takes no fresh memory after the first; the
+// buffers stay at the size of the largest level while the grid lives. A big buffer lies on a
+// mapping of its own asked for huge pages before any page of it is touched (TRoomAllocator), so
+// that its room is readied a huge page at a time with no page to merge first. A pointer to an entry lasts until the store next changes; the strings of GetItems last as
 // long as their entry.
 //
 // Every entry's Idx is a real row index, and the store keeps its entries in ascending Idx with no
@@ -199,7 +201,7 @@ public:
   // grants them. Nothing changes.
   void ReadyRoom(std::size_t Count);
   // Takes out the entries from position First, Count of them, in their order.
-  std::vector<TGridItem> Extract(Integer First, Integer Count);
+  TEntries Extract(Integer First, Integer Count);
   // Takes out every entry Pred holds for, in their order, in one pass. When every entry goes, the
   // store's own vector goes with them; KeepBuffer takes it back.
   template <class TPred>

@@ -15,8 +15,10 @@ public:
   // Room for the rows 0 .. Rows-1, none marked.
   explicit TLevelRows(Integer Rows) : FWords((static_cast<std::size_t>(std::max<Integer>(Rows, 0)) + 63) / 64) {}
 
-  // Marks row ARow (0 .. Rows-1), above every row marked so far.
+  // Marks row ARow (0 or more), above every row marked so far; a row past the room (a pass whose
+  // handlers added rows) widens it.
   void Add(Integer ARow) {
+    if (Word(ARow) >= FWords.size()) FWords.resize(Word(ARow) + 1);
     FWords[Word(ARow)] |= Bit(ARow);
     if (FCount++ == 0) FFirst = ARow;
   }
