@@ -61,7 +61,8 @@ void* AllocateRoom(std::size_t Bytes) {
   const auto at = reinterpret_cast<std::uintptr_t>(map);
   const std::uintptr_t block = (at + HugePage - 1) & ~(std::uintptr_t{HugePage} - 1);
   if (block > at) munmap(map, block - at);
-  if (const std::uintptr_t end = at + mapped; end > block + bytes) munmap(reinterpret_cast<void*>(block + bytes), end - block - bytes);
+  if (const std::uintptr_t end = at + mapped; end > block + bytes)
+    munmap(reinterpret_cast<void*>(block + bytes), end - block - bytes);
   madvise(reinterpret_cast<void*>(block), bytes, MADV_HUGEPAGE);
   return reinterpret_cast<void*>(block);
 }
