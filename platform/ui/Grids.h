@@ -25,6 +25,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -235,8 +236,12 @@ public:
   // The same two passes (ExtractRows above, MergeRows below) with the rows going straight where
   // the caller keeps them: Take(K, Row) receives the row listed at K as it leaves; Give(K) is
   // asked for the row of Targets[K] as the pass reaches its slot (the last first).
-  void ExtractRows(const std::vector<Integer>& Rows, Integer Count, TBorrowedFn<void(std::size_t, TDetachedRow&&)> Take);
-  void MergeRows(Integer Count, const std::vector<Integer>& Targets, TBorrowedFn<TDetachedRow(std::size_t)> Give);
+  void ExtractRows(std::span<const Integer> Rows, Integer Count, TBorrowedFn<void(std::size_t, TDetachedRow&&)> Take);
+  // The same with the rows that leave marked rather than listed: bit ARow % 64 of Marks[ARow / 64]
+  // marks row ARow (none at Count or past it); K counts the marked rows.
+  void ExtractMarkedRows(std::span<const std::uint64_t> Marks, Integer Count,
+                         TBorrowedFn<void(std::size_t, TDetachedRow&&)> Take);
+  void MergeRows(Integer Count, std::span<const Integer> Targets, TBorrowedFn<TDetachedRow(std::size_t)> Give);
   // The other way: Rows[k] comes in at slot Targets[k] (ascending, below Count + Rows.size()) and
   // rows 0 .. Count-1 spread over the other slots below Count + Rows.size() in their order, in one
   // pass from the bottom. The slots from Count on must be empty; each incoming row is left empty.
@@ -405,6 +410,10 @@ private:
   // The slot of row ARow, a row made there when missing with room for Capacity cells.
   TRow*& RowForWrite(Integer ARow, std::uint32_t Capacity);
   TRowPtr TakeRow(Integer ARow);
+  // ExtractRows' pass from row First, the first that leaves, over the rows below Count; Leaves(ARow)
+  // tells whether row ARow leaves (asked once for each row, in ascending order).
+  template <class TLeaves>
+  void ExtractFrom(Integer First, Integer Count, TLeaves Leaves, TBorrowedFn<void(std::size_t, TDetachedRow&&)> Take);
   void PutRow(Integer ARow, TRowPtr Row);
   void ReleaseIfEmpty(Integer ARow, const TRow& Row);
   void DropTrailingPages();
@@ -917,11 +926,15 @@ protected:
   void MoveStoredColumn(Integer From, Integer To) { FStore.MoveColumn(From, To); }
   grids::TCellStore::TDetachedRow DetachStoredRow(Integer ARow) { return FStore.DetachRow(ARow); }
   bool AttachStoredRow(Integer ARow, grids::TCellStore::TDetachedRow& Row) { return FStore.AttachRow(ARow, Row); }
-  void ExtractStoredRows(const std::vector<Integer>& Rows, Integer Count,
+  void ExtractStoredRows(std::span<const Integer> Rows, Integer Count,
                          grids::TBorrowedFn<void(std::size_t, grids::TCellStore::TDetachedRow&&)> Take) {
     FStore.ExtractRows(Rows, Count, Take);
   }
-  void MergeStoredRows(Integer Count, const std::vector<Integer>& Targets,
+  void ExtractMarkedStoredRows(std::span<const std::uint64_t> Marks, Integer Count,
+                               grids::TBorrowedFn<void(std::size_t, grids::TCellStore::TDetachedRow&&)> Take) {
+    FStore.ExtractMarkedRows(Marks, Count, Take);
+  }
+  void MergeStoredRows(Integer Count, std::span<const Integer> Targets,
                        grids::TBorrowedFn<grids::TCellStore::TDetachedRow(std::size_t)> Give) {
     FStore.MergeRows(Count, Targets, Give);
   }

@@ -6,6 +6,7 @@
 // costs one cell, and objects to a sorted list of their own; both lists sit in an extra block that
 // most rows never have. A row whose cells are all empty is freed, and so is an empty page.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -620,23 +621,51 @@ std::vector<TCellStore::TDetachedRow> TCellStore::ExtractRows(const std::vector<
   return taken;
 }
 
-void TCellStore::ExtractRows(const std::vector<Integer>& Rows, Integer Count,
+void TCellStore::ExtractRows(std::span<const Integer> Rows, Integer Count,
                              TBorrowedFn<void(std::size_t, TDetachedRow&&)> Take) {
   for (std::size_t k = 0; k < Rows.size(); ++k)
     if (Rows[k] < 0 || Rows[k] >= Count || (k > 0 && Rows[k] <= Rows[k - 1]))
       throw EInvalidGridOperation(u"Grid index out of range");
   if (Rows.empty()) return;
+  std::size_t p = 0;
+  const auto listed = [&](Integer ARow) {
+    if (p == Rows.size() || Rows[p] != ARow) return false;
+    ++p;
+    return true;
+  };
+  ExtractFrom(Rows.front(), Count, listed, Take);
+}
+
+void TCellStore::ExtractMarkedRows(std::span<const std::uint64_t> Marks, Integer Count,
+                                   TBorrowedFn<void(std::size_t, TDetachedRow&&)> Take) {
+  const auto marked = [&](Integer ARow) {
+    return (Marks[static_cast<std::size_t>(ARow) >> 6] >> (static_cast<std::size_t>(ARow) & 63) & 1) != 0;
+  };
+  Integer first = -1;
+  for (std::size_t k = 0; k < Marks.size(); ++k) {
+    if (Marks[k] == 0) continue;
+    const Integer last = static_cast<Integer>(k * 64) + 63 - std::countl_zero(Marks[k]);
+    if (Count < 0 || last >= Count) throw EInvalidGridOperation(u"Grid index out of range");
+    if (first < 0) first = static_cast<Integer>(k * 64) + std::countr_zero(Marks[k]);
+  }
+  if (first >= 0) ExtractFrom(first, Count, marked, Take);
+}
+
+template <class TLeaves>
+void TCellStore::ExtractFrom(Integer First, Integer Count, TLeaves Leaves,
+                             TBorrowedFn<void(std::size_t, TDetachedRow&&)> Take) {
   TSlotCursor from(FPages, false), to(FPages, true);
-  Integer w = Rows.front();
-  for (Integer i = w, p = 0; i < Count; ++i) {
+  Integer w = First;
+  std::size_t k = 0;
+  for (Integer i = First; i < Count; ++i) {
     TPage* source = from.Page(i);
     TRow* row = source ? std::exchange(source->At(i & (PageRows - 1)), nullptr) : nullptr;
     if (row) --source->Used;
-    if (p < static_cast<Integer>(Rows.size()) && Rows[static_cast<std::size_t>(p)] == i) {
+    if (Leaves(i)) {
       TDetachedRow leaving;
       leaving.FRow.reset(row);
       if (row) --FFilledRows;
-      Take(static_cast<std::size_t>(p++), std::move(leaving));
+      Take(k++, std::move(leaving));
       continue;
     }
     if (row) {
@@ -646,7 +675,7 @@ void TCellStore::ExtractRows(const std::vector<Integer>& Rows, Integer Count,
     }
     ++w;
   }
-  DropEmptyPages(FPages, Rows.front(), Count);
+  DropEmptyPages(FPages, First, Count);
   DropTrailingPages();
 }
 
@@ -655,7 +684,7 @@ void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, s
   MergeRows(Count, Targets, [&](std::size_t K) { return std::move(Rows[K]); });
 }
 
-void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, TBorrowedFn<TDetachedRow(std::size_t)> Give) {
+void TCellStore::MergeRows(Integer Count, std::span<const Integer> Targets, TBorrowedFn<TDetachedRow(std::size_t)> Give) {
   const auto m = static_cast<Integer>(Targets.size());
   bool valid = Count >= 0;
   for (std::size_t k = 0; valid && k < Targets.size(); ++k)

@@ -14,6 +14,7 @@
 class TControlEdit;
 class TControlCombo;
 class TTextLineReader;
+class TLevelRows;
 
 struct TNeoStringGrid::TState {
   explicit TState(TNeoStringGrid* AGrid);
@@ -1240,11 +1241,11 @@ struct TNeoStringGrid::TState {
   // The entries taken out of the store (FGridItems.ExtractIf) come back, in one bottom-up pass, each
   // at its real index less the entries that stay hidden below it; a visible floating footer stays
   // last.
-  void MergeBackHidden(std::vector<TGridItem> Returning);
-  // One filter level over the listed display rows (ascending, each below RowCount): HideRowList's
-  // work once its list is read (the first row stays when all are listed). With ftSuppress the rows
-  // are suppressed instead.
-  void HideLevel(std::vector<Integer>& Listed);
+  void MergeBackHidden(TGridItems::TEntries Returning);
+  // One filter level over the marked display rows (each below RowCount): HideRowList's work once
+  // its list is read (the first row stays when all are marked). With ftSuppress the rows are
+  // suppressed instead.
+  void HideLevel(TLevelRows& Listed);
   // RowCount through its writer with the floating footer's row move off: the caller places rows.
   void SetRowCountAsPlaced(Integer Value);
   // The row count a removal or a hiding leaves. When it falls to the fixed rows the class library

@@ -45,6 +45,19 @@ inline void Populate(std::uintptr_t First, std::uintptr_t Last) noexcept {
   if (First < Last) madvise(reinterpret_cast<void*>(First), Last - First, MADV_POPULATE_WRITE);
 }
 
+// Whether a block of Bytes from AllocateRoom lies on a mapping of its own (MappedBytes long).
+inline bool OnOwnMapping(std::size_t Bytes) { return Bytes >= HugePage / 2; }
+inline std::size_t MappedBytes(std::size_t Bytes) { return (Bytes + HugePage - 1) & ~(HugePage - 1); }
+
+// Readies for writing the room from Start, Bytes long, within a block on a mapping of its own
+// (AllocateRoom): the mapping asked for huge pages before any page of it was touched, so the pages
+// the room lies on come as whole huge pages and none needs merging. The content stays.
+inline void PrepareOwnForWrite(void* Start, std::size_t Bytes) noexcept {
+  const auto start = reinterpret_cast<std::uintptr_t>(Start);
+  const std::uintptr_t pageMask = ~(std::uintptr_t{4096} - 1);
+  Populate(start & pageMask, (start + Bytes + 4095) & pageMask);
+}
+
 // Readies for writing the room from Start, Bytes long, within Block (a buffer as the allocator
 // gave it, its header before it): the huge pages that the room lies on, as far as they lie wholly
 // within the block, and the plain pages of the room outside them (the ends of a block laid out
@@ -68,6 +81,15 @@ inline void PrepareForWrite(const void* Block, void* Start, std::size_t Bytes) n
   if (first < start) madvise(from, HugePage, CollapseAdvice);
   Populate(std::min(roomFirst, first), last);
   Populate(std::max(roomFirst, last), roomLast);
+}
+
+// The same for a buffer whose block AllocateRoom gave, Capacity bytes long: a block on a mapping
+// of its own holds huge pages and nothing else from its first page on.
+inline void PrepareRoomForWrite(const void* Block, std::size_t Capacity, void* Start, std::size_t Bytes) noexcept {
+  if (OnOwnMapping(Capacity))
+    PrepareOwnForWrite(Start, Bytes);
+  else
+    PrepareForWrite(Block, Start, Bytes);
 }
 
 }  // namespace neogridmemory

@@ -2,10 +2,15 @@
 // rank and select between real and display rows over it.
 #include "lib/grid/data/NeoGridItems.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <new>
 #include <unordered_map>
+
+#include "lib/grid/data/NeoGridFreshMemoryInternal.h"
 
 // One entry per hidden row, a million of them for a filter on a large grid.
 static_assert(sizeof(TGridItem) <= 16);
@@ -43,6 +48,34 @@ std::unordered_map<TGridItem::TShape, std::uint32_t, TShapeHash>& ShapeIndex() {
 }
 
 }  // namespace
+
+namespace neogridmemory {
+
+void* AllocateRoom(std::size_t Bytes) {
+  if (!OnOwnMapping(Bytes)) return ::operator new(Bytes);
+  // One huge page more than the block, so that a huge-page boundary lies within the first; what
+  // lies before it and after the block goes back at once.
+  const std::size_t bytes = MappedBytes(Bytes), mapped = bytes + HugePage;
+  void* const map = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) throw std::bad_alloc();
+  const auto at = reinterpret_cast<std::uintptr_t>(map);
+  const std::uintptr_t block = (at + HugePage - 1) & ~(std::uintptr_t{HugePage} - 1);
+  if (block > at) munmap(map, block - at);
+  if (const std::uintptr_t end = at + mapped; end > block + bytes)
+    munmap(reinterpret_cast<void*>(block + bytes), end - block - bytes);
+  madvise(reinterpret_cast<void*>(block), bytes, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(block);
+}
+
+void FreeRoom(void* Block, std::size_t Bytes) noexcept {
+  if (!Block) return;
+  if (OnOwnMapping(Bytes))
+    munmap(Block, MappedBytes(Bytes));
+  else
+    ::operator delete(Block, Bytes);
+}
+
+}  // namespace neogridmemory
 
 std::uint32_t TGridItem::FindShape(const TShape& Shape) {
   auto [at, added] = ShapeIndex().try_emplace(Shape, static_cast<std::uint32_t>(Shapes().size()));
@@ -155,17 +188,26 @@ void TGridItems::MergeTail(std::size_t Old) {
   FMerging.clear();
 }
 
-void TGridItems::KeepBuffer(std::vector<TGridItem> Used) {
+void TGridItems::ReadyRoom(std::size_t Count) {
+  CloseGap();
+  Count = std::min(Count, FItems.capacity() - FItems.size());
+  if (Count == 0) return;
+  TGridItem* const start = FItems.data() + FItems.size();
+  const std::size_t bytes = Count * sizeof(TGridItem);
+  neogridmemory::PrepareRoomForWrite(FItems.data(), FItems.capacity() * sizeof(TGridItem), start, bytes);
+}
+
+void TGridItems::KeepBuffer(TEntries Used) {
   if (!Empty() || Used.capacity() <= FItems.capacity()) return;
   Used.clear();
   FItems.swap(Used);
   FGap = FGapLength = 0;
 }
 
-std::vector<TGridItem> TGridItems::Extract(Integer First, Integer Count) {
+TGridItems::TEntries TGridItems::Extract(Integer First, Integer Count) {
   const auto from = static_cast<std::size_t>(First), to = from + static_cast<std::size_t>(Count);
   MoveGap(to);
-  std::vector<TGridItem> taken(std::make_move_iterator(FItems.begin() + static_cast<std::ptrdiff_t>(from)),
+  TEntries taken(std::make_move_iterator(FItems.begin() + static_cast<std::ptrdiff_t>(from)),
                                std::make_move_iterator(FItems.begin() + static_cast<std::ptrdiff_t>(to)));
   FGap = from;
   FGapLength += to - from;
@@ -213,7 +255,7 @@ void TGridItems::WidenGap(std::size_t Length) {
   if (after == 0) {
     FItems.resize(FGap + wider);
   } else {
-    std::vector<TGridItem> grown;
+    TEntries grown;
     grown.reserve(FGap + wider + after);
     std::move(FItems.begin(), FItems.begin() + static_cast<std::ptrdiff_t>(FGap), std::back_inserter(grown));
     grown.resize(FGap + wider);
@@ -229,13 +271,13 @@ void TGridItems::CloseGap() {
   FGapLength = 0;
 }
 
-std::vector<Integer> TGridItems::LendNumbers() {
-  std::vector<Integer> lent;
+TGridItems::TNumbers TGridItems::LendNumbers() {
+  TNumbers lent;
   lent.swap(FNumbers);
   lent.clear();
   return lent;
 }
 
-void TGridItems::KeepNumbers(std::vector<Integer> Used) {
+void TGridItems::KeepNumbers(TNumbers Used) {
   if (Used.capacity() > FNumbers.capacity()) FNumbers.swap(Used);
 }

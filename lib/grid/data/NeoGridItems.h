@@ -13,10 +13,12 @@
 // row, its index and the number of its shape: height, width, level and marks, which a level's rows
 // share), a level is built in place after the entries already there, and every buffer of a move
 // keeps its capacity for the next one: the entries' vector when its entries leave, and a vector of
-// row numbers the moves borrow. An apply/remove cycle repeated on the same grid therefore takes no
-// fresh memory after the first; the buffers stay at the size of the largest level while the grid
-// lives. A pointer to an entry lasts until the store next changes; the strings of GetItems last as
-// long as their entry.
+// row numbers the moves back borrow (a level's rows come as marks, a bit a row, see TLevelRows). An
+// apply/remove cycle repeated on the same grid therefore takes no fresh memory after the first; the
+// buffers stay at the size of the largest level while the grid lives. A big buffer lies on a
+// mapping of its own asked for huge pages before any page of it is touched (TRoomAllocator), so
+// that its room is readied a huge page at a time with no page to merge first. A pointer to an
+// entry lasts until the store next changes; the strings of GetItems last as long as their entry.
 //
 // Every entry's Idx is a real row index, and the store keeps its entries in ascending Idx with no
 // index twice, whichever way the rows left (by range, by node contraction or by a filter level).
@@ -28,6 +30,7 @@
 // comes out there costs its own entries and no move of the others. Positions (At, LowerBound,
 // Extract) count the entries alone, the gap left out.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -36,6 +39,32 @@
 
 #include "platform/rtl/StringLists.h"
 #include "platform/ui/Grids.h"
+
+namespace neogridmemory {
+
+// A block for a big buffer of the hidden-row store (its entries, see TGridItems): one of half a
+// huge page or more lies on a mapping of its own, from a huge-page boundary and whole huge pages
+// long, asked for huge pages before any of its pages is touched, so that readying its room for
+// writing takes whole huge pages at once and never has to merge pages already there into one (a
+// block the C library maps has its header on its first page); a smaller one comes from the heap.
+void* AllocateRoom(std::size_t Bytes);
+void FreeRoom(void* Block, std::size_t Bytes) noexcept;
+
+template <class T>
+struct TRoomAllocator {
+  using value_type = T;
+  TRoomAllocator() = default;
+  template <class U>
+  TRoomAllocator(const TRoomAllocator<U>&) noexcept {}
+  T* allocate(std::size_t Count) { return static_cast<T*>(AllocateRoom(Count * sizeof(T))); }
+  void deallocate(T* Block, std::size_t Count) noexcept { FreeRoom(Block, Count * sizeof(T)); }
+  template <class U>
+  bool operator==(const TRoomAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace neogridmemory
 
 class TGridItem {
 public:
@@ -135,6 +164,12 @@ private:
 
 class TGridItems {
 public:
+  // The store's own vector of entries, which a filter level's undoing takes whole (ExtractIf) and
+  // gives back (KeepBuffer).
+  using TEntries = std::vector<TGridItem, neogridmemory::TRoomAllocator<TGridItem>>;
+  // The row numbers of a move (see LendNumbers), a million of them for a filter level.
+  using TNumbers = std::vector<Integer, neogridmemory::TRoomAllocator<Integer>>;
+
   Integer Count() const { return static_cast<Integer>(FItems.size() - FGapLength); }
   bool Empty() const { return Count() == 0; }
   TGridItem* At(Integer Index) { return &FItems[Place(Index)]; }
@@ -161,18 +196,22 @@ public:
     CloseGap();
     FItems.reserve(Total);
   }
+  // Readies the room reserved past the last entry for Count entries to be written (see
+  // neogridmemory): its pages present and writable in one call, on huge pages where the system
+  // grants them. Nothing changes.
+  void ReadyRoom(std::size_t Count);
   // Takes out the entries from position First, Count of them, in their order.
-  std::vector<TGridItem> Extract(Integer First, Integer Count);
+  TEntries Extract(Integer First, Integer Count);
   // Takes out every entry Pred holds for, in their order, in one pass. When every entry goes, the
   // store's own vector goes with them; KeepBuffer takes it back.
   template <class TPred>
-  std::vector<TGridItem> ExtractIf(TPred Pred);
+  TEntries ExtractIf(TPred Pred);
   // As ExtractIf for the entries whose Idx lies in From .. To alone: the others are not visited.
   template <class TPred>
-  std::vector<TGridItem> ExtractIfWithin(Integer From, Integer To, TPred Pred);
+  TEntries ExtractIfWithin(Integer From, Integer To, TPred Pred);
   // The vector of entries handed out, done with: an empty store keeps the larger of the two
   // buffers for the entries to come.
-  void KeepBuffer(std::vector<TGridItem> Used);
+  void KeepBuffer(TEntries Used);
   // Adds Delta to the Idx of every entry whose Idx is above After.
   void Shift(Integer After, Integer Delta);
   void Clear() {
@@ -190,8 +229,8 @@ public:
   // An empty vector for the row numbers of one move between the grid and the store (the rows a
   // level takes, the slots rows go back to), in the buffer of the moves before; KeepNumbers takes
   // it back afterwards. A move that starts while another holds the buffer gets a fresh vector.
-  std::vector<Integer> LendNumbers();
-  void KeepNumbers(std::vector<Integer> Used);
+  TNumbers LendNumbers();
+  void KeepNumbers(TNumbers Used);
 
 private:
   // The vector index of the entry at position Index.
@@ -213,10 +252,10 @@ private:
   // has the size of the largest batch.
   void MergeTail(std::size_t Old);
 
-  std::vector<TGridItem> FItems;   // ascending Idx, the gap left out
+  TEntries FItems;   // ascending Idx, the gap left out
   std::size_t FGap = 0;            // the vector index of the gap's first entry
   std::size_t FGapLength = 0;
-  std::vector<Integer> FNumbers;
+  TNumbers FNumbers;
   std::vector<TGridItem> FMerging;   // empty between merges
 };
 
@@ -232,9 +271,9 @@ void TGridItems::MergeBuilt(std::size_t Count, TBuild Build) {
 }
 
 template <class TPred>
-std::vector<TGridItem> TGridItems::ExtractIf(TPred Pred) {
+TGridItems::TEntries TGridItems::ExtractIf(TPred Pred) {
   CloseGap();
-  std::vector<TGridItem> taken;
+  TEntries taken;
   // Undoing the only filter level takes every entry: the vector changes hands whole.
   const auto count = static_cast<std::size_t>(
       std::count_if(FItems.begin(), FItems.end(), [&](const TGridItem& Item) { return Pred(Item); }));
@@ -255,8 +294,8 @@ std::vector<TGridItem> TGridItems::ExtractIf(TPred Pred) {
 }
 
 template <class TPred>
-std::vector<TGridItem> TGridItems::ExtractIfWithin(Integer From, Integer To, TPred Pred) {
-  std::vector<TGridItem> taken;
+TGridItems::TEntries TGridItems::ExtractIfWithin(Integer From, Integer To, TPred Pred) {
+  TEntries taken;
   const auto first = static_cast<std::size_t>(LowerBound(From));
   const auto last = static_cast<std::size_t>(LowerBound(To + 1));
   if (first >= last) return taken;

@@ -12,7 +12,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
-#include "lib/grid/data/NeoGridFreshMemoryInternal.h"
+#include "lib/grid/data/NeoLevelRowsInternal.h"
 #include "lib/grid/data/NeoGridSorter.h"
 #include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -724,38 +724,6 @@ bool StoredFilterText(TNeoStringGrid& Grid, TRowTest& Test, std::size_t Index, I
   return Test.Items()[Index].Data == fcNormal || (!Text.empty() && !Marks.Markup);
 }
 
-// The rows a pass finds failing, in ascending order, written into the buffer of row numbers the
-// hidden-row store lends (4 bytes a row, kept from one level to the next), which then is the
-// level's list as it is. Room for every row to test is reserved at once (on whole huge pages, see
-// neogridmemory), and its pages are readied in steps that double as rows fail, so that memory is
-// touched only as rows fail.
-class TFailingRows {
-public:
-  TFailingRows(TGridItems& Store, Integer Rows) : FStore(Store), FRows(Store.LendNumbers()) {
-    FRows.reserve(neogridmemory::RoomFor<Integer>(static_cast<std::size_t>(Rows)));
-  }
-  ~TFailingRows() { FStore.KeepNumbers(std::move(FRows)); }
-  TFailingRows(const TFailingRows&) = delete;
-  TFailingRows& operator=(const TFailingRows&) = delete;
-
-  void Add(Integer ARow) {
-    if (FRows.size() == FReady) Ready();
-    FRows.push_back(ARow);
-  }
-  std::vector<Integer>& Rows() { return FRows; }
-
-private:
-  void Ready() {
-    const std::size_t grown = std::max(FReady + 1, std::min(FRows.capacity(), 2 * FReady + 1024));
-    neogridmemory::PrepareForWrite(FRows.data(), FRows.data() + FReady, (grown - FReady) * sizeof(Integer));
-    FReady = grown;
-  }
-
-  TGridItems& FStore;
-  std::vector<Integer> FRows;
-  std::size_t FReady = 0;   // the rows whose room is readied
-};
-
 using TAffixes = std::optional<std::pair<String, String>>;
 
 // The row test of row ARow over Test's items, reading through CellText (the grid's FilterCellText)
@@ -894,7 +862,8 @@ void TNeoStringGrid::ApplyFilter() {
   St().FFilterFixedRows = St().FFixedRowsMin;
   const Integer n = GetRowCount() - St().FFixedFooters - St().FFixedRowsMin;
   if (n <= 0) return;
-  TFailingRows failing(St().FGridItems, n);
+  // The rows found failing, marked as the pass goes (ascending): the level's rows as they are.
+  TLevelRows failing(GetRowCount());
   SmallInt progress = 0;
   {
     TFilterPass pass(this);
@@ -930,6 +899,6 @@ void TNeoStringGrid::ApplyFilter() {
       }
     }
   }
-  St().HideLevel(failing.Rows());
+  St().HideLevel(failing);
   St().DoFilterProgress(progress);
 }

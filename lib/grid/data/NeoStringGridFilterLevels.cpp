@@ -10,6 +10,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoGridFreshMemoryInternal.h"
+#include "lib/grid/data/NeoLevelRowsInternal.h"
 #include "lib/grid/data/NeoRowSideListsInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -19,29 +20,34 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
   const bool hide = St().FFilterType != ftSuppress;
   // The grid never loses all its rows: the first listed row stays.
   if (hide && RowList->GetCount() > 0 && RowList->GetCount() == GetRowCount()) RowList->Delete(0);
+  // Suppressing takes each listed row, in the list's order.
+  if (!hide) {
+    for (const Pointer item : *RowList) SuppressRow(TIntList::FromItem(item));
+    CellControlsUpdate(false);
+    return;
+  }
+  // Rows that do not exist or break the ascending order are passed over.
   const Integer count = GetRowCount();
-  // Rows that do not exist or break the ascending order are passed over (suppressing takes each).
-  std::vector<Integer> listed = St().FGridItems.LendNumbers();
-  const auto keepListed = ScopeExit([&] { St().FGridItems.KeepNumbers(std::move(listed)); });
-  listed.reserve(neogridmemory::RoomFor<Integer>(static_cast<std::size_t>(RowList->GetCount())));
-  neogridmemory::PrepareForWrite(listed.data(), listed.data(), listed.capacity() * sizeof(Integer));
-  for (const Pointer item : *RowList) {
-    const Integer r = TIntList::FromItem(item);
-    if (hide && (r < 0 || r >= count || (!listed.empty() && r <= listed.back()))) continue;
-    listed.push_back(r);
+  TLevelRows listed(count);
+  for (Integer i = 0, last = -1; i < RowList->GetCount(); ++i) {
+    const Integer r = RowList->GetInteger(i);
+    if (r < 0 || r >= count || r <= last) continue;
+    listed.Add(r);
+    last = r;
   }
   St().HideLevel(listed);
 }
 
-void TNeoStringGrid::TState::HideLevel(std::vector<Integer>& Listed) {
+void TNeoStringGrid::TState::HideLevel(TLevelRows& Listed) {
   if (FFilterType == ftSuppress) {
-    for (const Integer r : Listed) Grid->SuppressRow(r);
+    Listed.ForEach([this](Integer R) { Grid->SuppressRow(R); });
     Grid->CellControlsUpdate(false);
     return;
   }
   const Integer count = Grid->GetRowCount();
-  if (!Listed.empty() && static_cast<Integer>(Listed.size()) == count) Listed.erase(Listed.begin());
-  const std::vector<Integer>& listed = Listed;
+  if (!Listed.Empty() && Listed.Count() == count) Listed.RemoveFirst();
+  const TLevelRows& listed = Listed;
+  const auto taken = static_cast<std::size_t>(listed.Count());
   // The listed rows leave the cell store whole and the others close up, in one pass; each row goes
   // straight into its entry, with the real index and the height it had before any row moved.
   // The listed rows ascend, so the entries already there below each of them (a display row is its
@@ -72,18 +78,16 @@ void TNeoStringGrid::TState::HideLevel(std::vector<Integer>& Listed) {
   // levels to come as well (the next keys typed), the rows shown now being the most they take away,
   // so that they neither copy the entries into a larger block nor take more fresh memory than
   // their own entries.
-  if (!listed.empty()) FGridItems.Reserve(neogridmemory::RoomFor<TGridItem>(static_cast<std::size_t>(before + count)));
-  const std::size_t room = listed.empty() ? 0 : neogridmemory::RoomFor<TGridItem>(before + listed.size()) - before;
+  if (taken > 0) FGridItems.Reserve(neogridmemory::RoomFor<TGridItem>(static_cast<std::size_t>(before + count)));
+  const std::size_t room = taken == 0 ? 0 : neogridmemory::RoomFor<TGridItem>(before + taken) - before;
+  FGridItems.ReadyRoom(room);
   FGridItems.MergeBuilt(room, [&](auto Add) {
     // The entries first, in one plain loop; then each row into its entry as the store hands it out.
-    for (const Integer display : listed) {
-      Add(TGridItem::TDetachedRow(), columns, realRow(display), ownHeights ? Grid->GetRowHeights(display) : defaultHeight, level);
-      // The first entry shows where the buffer and its reserved room start.
-      if (display == listed.front())
-        neogridmemory::PrepareForWrite(FGridItems.At(0), FGridItems.At(before), room * sizeof(TGridItem));
-    }
+    listed.ForEach([&](Integer Display) {
+      Add(TGridItem::TDetachedRow(), columns, realRow(Display), ownHeights ? Grid->GetRowHeights(Display) : defaultHeight, level);
+    });
     TGridItem* entries = FGridItems.At(before);
-    Grid->ExtractStoredRows(listed, count, [entries](std::size_t K, TGridItem::TDetachedRow&& Row) {
+    Grid->ExtractMarkedStoredRows(listed.Words(), count, [entries](std::size_t K, TGridItem::TDetachedRow&& Row) {
       entries[K].PutWholeRow(std::move(Row));
     });
   });
@@ -97,17 +101,14 @@ void TNeoStringGrid::TState::HideLevel(std::vector<Integer>& Listed) {
     // The heights of the rows that stay follow their rows up (all of them the default height
     // unless some row has its own).
     if (ownHeights) {
-      Integer w = listed.empty() ? count : listed.front();
-      for (Integer i = w, p = 0; i < count; ++i) {
-        if (p < static_cast<Integer>(listed.size()) && listed[static_cast<std::size_t>(p)] == i) {
-          ++p;
-          continue;
-        }
+      Integer w = listed.Empty() ? count : listed.First();
+      for (Integer i = w; i < count; ++i) {
+        if (listed.Has(i)) continue;
         if (i != w) Grid->SetRowHeights(w, Grid->GetRowHeights(i));
         ++w;
       }
     }
-    SetRowCountAsPlaced(count - static_cast<Integer>(listed.size()));
+    SetRowCountAsPlaced(count - listed.Count());
   }
   Grid->CellControlsUpdate(false);
 }
@@ -123,7 +124,7 @@ void TNeoStringGrid::RestoreAllHiddenRows() {
   St().MergeBackHidden(St().FGridItems.ExtractIf([](const TGridItem&) { return true; }));
 }
 
-void TNeoStringGrid::TState::MergeBackHidden(std::vector<TGridItem> Returning) {
+void TNeoStringGrid::TState::MergeBackHidden(TGridItems::TEntries Returning) {
   const auto m = static_cast<Integer>(Returning.size());
   if (m == 0) {
     // With nothing hidden at all there is nothing to update either.
@@ -131,7 +132,7 @@ void TNeoStringGrid::TState::MergeBackHidden(std::vector<TGridItem> Returning) {
     return;
   }
   // Each returning row lands at its real index less the rows that stay hidden below it.
-  std::vector<Integer> target = FGridItems.LendNumbers();
+  TGridItems::TNumbers target = FGridItems.LendNumbers();
   const auto keepTarget = ScopeExit([&] { FGridItems.KeepNumbers(std::move(target)); });
   target.reserve(Returning.size());
   const Integer staying = FGridItems.Count();

@@ -124,7 +124,7 @@ TNeoStringGrid::TState::TLiftedRows TNeoStringGrid::TState::LiftMovedRows(Intege
   }
   // A block inside one taken before finds its rows gone already.
   for (const auto& [first, last] : blocks) {
-    std::vector<TGridItem> rows = FGridItems.ExtractIfWithin(first, last, [](const TGridItem&) { return true; });
+    TGridItems::TEntries rows = FGridItems.ExtractIfWithin(first, last, [](const TGridItem&) { return true; });
     for (TGridItem& item : rows) lifted.Hidden.push_back(std::move(item));
   }
   const auto shown = static_cast<std::ptrdiff_t>(leaving.size());

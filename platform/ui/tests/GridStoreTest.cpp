@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -440,6 +441,12 @@ TEST_F(GridStoreTest, ListedRowsLeaveWholeAndMergeBackAsAVectorDoes) {
                EInvalidGridOperation);
   EXPECT_THROW(ids.Store.ExtractRows(swapped, Count), EInvalidGridOperation);
   EXPECT_THROW(ids.Store.ExtractRows({5, Count}, Count), EInvalidGridOperation);
+  // Marked: a row marked at the count.
+  std::vector<std::uint64_t> marks(static_cast<std::size_t>(Count) / 64 + 1);
+  marks[5 / 64] |= std::uint64_t{1} << (5 % 64);
+  marks[static_cast<std::size_t>(Count) / 64] |= std::uint64_t{1} << (Count % 64);
+  EXPECT_THROW(ids.Store.ExtractMarkedRows(marks, Count, [](std::size_t, grids::TCellStore::TDetachedRow&&) {}),
+               EInvalidGridOperation);
   ids.Expect("refused");
 
   ids.Store.MergeRows(count, listed, rows);
@@ -839,11 +846,18 @@ TEST_F(GridStoreTest, RandomStepsKeepEveryCellAsAPlainModelDoes) {
         for (Integer r = Base + m.Pick(20); r < Count; r += 1 + m.Pick(40)) listed.push_back(r);
         what = "listed rows from " + std::to_string(listed.front());
         std::vector<grids::TCellStore::TDetachedRow> rows;
-        if (m.Pick(2) == 0) {
+        const auto take = [&](std::size_t K, grids::TCellStore::TDetachedRow&& Row) { rows[K] = std::move(Row); };
+        if (const Integer form = m.Pick(3); form == 0) {
           rows = store.ExtractRows(listed, Count);
-        } else {
+        } else if (form == 1) {
           rows.resize(listed.size());
-          store.ExtractRows(listed, Count, [&](std::size_t K, grids::TCellStore::TDetachedRow&& Row) { rows[K] = std::move(Row); });
+          store.ExtractRows(listed, Count, take);
+        } else {
+          // The same rows marked, a bit a row, the words reaching past Count.
+          std::vector<std::uint64_t> marks(static_cast<std::size_t>(Count) / 64 + 2);
+          for (const Integer r : listed) marks[static_cast<std::size_t>(r) / 64] |= std::uint64_t{1} << (r % 64);
+          rows.resize(listed.size());
+          store.ExtractMarkedRows(marks, Count, take);
         }
         std::vector<TModelRow> out, kept;
         for (Integer r = 0, p = 0; r < Count; ++r)

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "lib/grid/data/NeoGridFreshMemoryInternal.h"
 #include "lib/grid/data/NeoGridItems.h"
+#include "lib/grid/data/NeoLevelRowsInternal.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Grids.h"
 
@@ -89,7 +94,7 @@ void ExpectSame(TGridItems& Items, const TModel& Model, const std::string& Step)
 }
 
 // The taken entries: in ascending order, each the model's, which lets them go.
-void ExpectTaken(std::vector<TGridItem>& Taken, TModel& Model, const TModel& Expected, const std::string& Step) {
+void ExpectTaken(TGridItems::TEntries& Taken, TModel& Model, const TModel& Expected, const std::string& Step) {
   ASSERT_EQ(Taken.size(), Expected.size()) << Step;
   auto e = Expected.begin();
   for (TGridItem& item : Taken) {
@@ -293,26 +298,95 @@ TEST(GridItemsBlocks, LevelsTakenInAfterReservingStayInTheirBlockInOrder) {
 }
 
 // The buffers of a filter level are reserved at a capacity that holds what is asked for, and
-// readying their room for writing (on huge pages, the first of them made one with what it holds)
-// changes nothing the buffer holds, before the room or within it; the room is written as usual.
-TEST(GridFreshMemory, ReadyingRoomKeepsWhatTheBufferHolds) {
+// readying their room for writing (on huge pages: in a block the C library gave, the first of them
+// made one with what it holds; in one on a mapping of its own, as the hidden-row store's buffers
+// are, whole) changes nothing the buffer holds, before the room or within it; the room is written
+// as usual. A big block of the store's lies on a huge-page boundary.
+template <class TBuffer>
+void ExpectRoomReadiedKeepsContent(const std::string& Kind) {
   for (const std::size_t count : {std::size_t{10}, std::size_t{100000}, std::size_t{262139}, std::size_t{1000000},
                                   std::size_t{3000000}}) {
     EXPECT_GE(neogridmemory::RoomFor<TGridItem>(count), count);
-    std::vector<Integer> buffer;
+    TBuffer buffer;
     buffer.reserve(neogridmemory::RoomFor<Integer>(count));
     ASSERT_GE(buffer.capacity(), count);
+    const std::size_t capacity = buffer.capacity() * sizeof(Integer);
+    if constexpr (!std::is_same_v<TBuffer, std::vector<Integer>>) {
+      if (neogridmemory::OnOwnMapping(capacity)) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.data()) % neogridmemory::HugePage, 0u) << Kind << count;
+      }
+    }
     buffer.resize(count / 2);
     for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<Integer>(i * 7 + 1);
     const std::size_t held = buffer.size();
     // The room in two steps, the first of them small, as a pass readies it while rows fail.
     const std::size_t step = std::min<std::size_t>(1024, buffer.capacity() - held);
-    neogridmemory::PrepareForWrite(buffer.data(), buffer.data() + held, step * sizeof(Integer));
-    neogridmemory::PrepareForWrite(buffer.data(), buffer.data() + held + step, (buffer.capacity() - held - step) * sizeof(Integer));
+    const auto ready = [&](Integer* Start, std::size_t Bytes) {
+      if constexpr (std::is_same_v<TBuffer, std::vector<Integer>>)
+        neogridmemory::PrepareForWrite(buffer.data(), Start, Bytes);
+      else
+        neogridmemory::PrepareRoomForWrite(buffer.data(), capacity, Start, Bytes);
+    };
+    ready(buffer.data() + held, step * sizeof(Integer));
+    ready(buffer.data() + held + step, (buffer.capacity() - held - step) * sizeof(Integer));
     buffer.resize(buffer.capacity(), -5);
     std::size_t changed = 0;
     for (std::size_t i = 0; i < buffer.size(); ++i) changed += buffer[i] != (i < held ? static_cast<Integer>(i * 7 + 1) : -5);
-    EXPECT_EQ(changed, 0u) << count << " entries";
+    EXPECT_EQ(changed, 0u) << Kind << count << " entries";
+    // Grown past its room, the buffer keeps what it holds in its new block.
+    buffer.push_back(-7);
+    EXPECT_EQ(buffer[held - 1], static_cast<Integer>((held - 1) * 7 + 1)) << Kind << count;
+    EXPECT_EQ(buffer.back(), -7) << Kind << count;
+  }
+}
+
+TEST(GridFreshMemory, ReadyingRoomKeepsWhatTheBufferHolds) {
+  ExpectRoomReadiedKeepsContent<std::vector<Integer>>("C library's block, ");
+  ExpectRoomReadiedKeepsContent<TGridItems::TNumbers>("block of the store's, ");
+}
+
+// The rows of a level as marks against a plain ordered set, over random levels of rows added in
+// ascending order with the first taken off now and then: the count, the first row, each row's mark
+// and the rows in order agree after every step, across word borders and at the last row.
+TEST(GridLevelRows, MarksAgreeWithTheRowsAdded) {
+  std::mt19937 rng(11);
+  for (const Integer rows : {1, 63, 64, 65, 200, 1000}) {
+    for (int round = 0; round < 30; ++round) {
+      TLevelRows marks(rows);
+      std::set<Integer> model;
+      const Integer gap = 1 + static_cast<Integer>(rng() % 70);
+      for (Integer r = static_cast<Integer>(rng() % 3); r < rows; r += 1 + static_cast<Integer>(rng() % gap)) {
+        marks.Add(r);
+        model.insert(r);
+        if (rng() % 5 == 0) {
+          marks.RemoveFirst();
+          model.erase(model.begin());
+        }
+      }
+      // The last row, or on some rounds a row past the room.
+      const Integer beyond = round % 3 == 2 ? rows + static_cast<Integer>(rng() % 130) : rows - 1;
+      if (round % 3 != 0 && (model.empty() || *model.rbegin() < beyond)) {
+        marks.Add(beyond);
+        model.insert(beyond);
+      }
+      const std::string what = std::to_string(rows) + " rows, round " + std::to_string(round);
+      ASSERT_EQ(marks.Count(), static_cast<Integer>(model.size())) << what;
+      EXPECT_EQ(marks.Empty(), model.empty()) << what;
+      EXPECT_EQ(marks.First(), model.empty() ? -1 : *model.begin()) << what;
+      for (Integer r = -1; r <= rows + 200; ++r) ASSERT_EQ(marks.Has(r), model.count(r) == 1) << what << " row " << r;
+      std::vector<Integer> visited;
+      marks.ForEach([&](Integer R) { visited.push_back(R); });
+      EXPECT_EQ(visited, std::vector<Integer>(model.begin(), model.end())) << what;
+      std::size_t bits = 0;
+      for (const std::uint64_t w : marks.Words()) bits += static_cast<std::size_t>(std::popcount(w));
+      EXPECT_EQ(bits, model.size()) << what;
+      while (!model.empty()) {
+        marks.RemoveFirst();
+        model.erase(model.begin());
+        ASSERT_EQ(marks.First(), model.empty() ? -1 : *model.begin()) << what << " taken off";
+      }
+      EXPECT_TRUE(marks.Empty()) << what;
+    }
   }
 }
 
