@@ -45,8 +45,15 @@ inline void Populate(std::uintptr_t First, std::uintptr_t Last) noexcept {
   if (First < Last) madvise(reinterpret_cast<void*>(First), Last - First, MADV_POPULATE_WRITE);
 }
 
-// Whether a block of Bytes from AllocateRoom lies on a mapping of its own (MappedBytes long).
-inline bool OnOwnMapping(std::size_t Bytes) { return Bytes >= HugePage / 2; }
+// Whether a block of Bytes from AllocateRoom lies on a mapping of its own (MappedBytes long). Under
+// AddressSanitizer every block comes from the heap, where each access to it is checked.
+inline bool OnOwnMapping([[maybe_unused]] std::size_t Bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#else
+  return Bytes >= HugePage / 2;
+#endif
+}
 inline std::size_t MappedBytes(std::size_t Bytes) { return (Bytes + HugePage - 1) & ~(HugePage - 1); }
 
 // Readies for writing the room from Start, Bytes long, within a block on a mapping of its own
