@@ -939,6 +939,24 @@ private:
     return values;
   }
 
+  // Order sorted by the line over Entries whose keys High and Low give: the two order as one number
+  // of 128 bits, told without a branch whose answer a random column makes unforeseeable; rows alike
+  // in both go on through the rest of the line.
+  template <class TEntry, class TBefore, class THigh, class TLow>
+  bool SortByWideKeys(TSortVector<TEntry> Entries, TRowOrder& Order, TBefore Before, THigh High, TLow Low) {
+    Integer seconds = 0;
+    const bool done = SortEntries(std::move(Entries), Order, [&](const TEntry& A, const TEntry& B) -> bool {
+      const uint64_t highA = High(A), highB = High(B), lowA = Low(A), lowB = Low(B);
+      seconds += highA == highB;
+      if (((highA ^ highB) | (lowA ^ lowB)) == 0) [[unlikely]]
+        return Before(Line(A.Id, B.Id, 2));
+      using TBits = unsigned __int128;
+      return (TBits(highA) << 64 | lowA) < (TBits(highB) << 64 | lowB);
+    });
+    FGrid->St().FCompares += seconds;
+    return done;
+  }
+
   // Order sorted by the line over entries that carry the ordered keys of its first two columns
   // (First and Second, in row order, freed once the entries hold them), rows tying on both going on
   // through the rest of the line. When the first column's values are whole numbers within 32 bits
@@ -951,18 +969,10 @@ private:
     for (std::size_t k = 0; k < First.size(); ++k) tags |= First[k].Tag | Second[k].Tag;
     if (tags == 0 && NarrowFirstKeysInto(First, Second, ascending)) {
       FreeBuffer(First);
-      // Each entry: Tag the first column's key, Bits the second's; the two order as one number of
-      // 96 bits, told without a branch.
-      Integer seconds = 0;
-      const bool done = SortEntries(std::move(Second), Order, [&](const TValueKey& A, const TValueKey& B) -> bool {
-        seconds += A.Tag == B.Tag;
-        if (((A.Tag ^ B.Tag) | (A.Bits ^ B.Bits)) == 0) [[unlikely]]
-          return Before(Line(A.Id, B.Id, 2));
-        using TBits = unsigned __int128;
-        return (TBits(A.Tag) << 64 | A.Bits) < (TBits(B.Tag) << 64 | B.Bits);
-      });
-      FGrid->St().FCompares += seconds;
-      return done;
+      // Each entry: Tag the first column's key, Bits the second's.
+      return SortByWideKeys(
+          std::move(Second), Order, Before, [](const TValueKey& E) -> uint64_t { return E.Tag; },
+          [](const TValueKey& E) { return E.Bits; });
     }
     TSortVector<TTwoKeys> entries;
     entries.reserve(First.size());
@@ -973,20 +983,13 @@ private:
     }
     FreeBuffer(First);
     FreeBuffer(Second);
-    Integer seconds = 0;
     if (ranked == 0) {
-      // No blank ranks apart (IgnoreBlanks): the two keys order as one number of 128 bits, told
-      // without a branch whose answer a random column makes unforeseeable.
-      const bool done = SortEntries(std::move(entries), Order, [&](const TTwoKeys& A, const TTwoKeys& B) -> bool {
-        seconds += A.Bits == B.Bits;
-        if (((A.Bits ^ B.Bits) | (A.Bits2 ^ B.Bits2)) == 0) [[unlikely]]
-          return Before(Line(A.Id, B.Id, 2));
-        using TBits = unsigned __int128;
-        return (TBits(A.Bits) << 64 | A.Bits2) < (TBits(B.Bits) << 64 | B.Bits2);
-      });
-      FGrid->St().FCompares += seconds;
-      return done;
+      // No blank ranks apart (IgnoreBlanks).
+      return SortByWideKeys(
+          std::move(entries), Order, Before, [](const TTwoKeys& E) { return E.Bits; },
+          [](const TTwoKeys& E) { return E.Bits2; });
     }
+    Integer seconds = 0;
     const bool done = SortEntries(std::move(entries), Order, [&](const TTwoKeys& A, const TTwoKeys& B) -> bool {
       const uint32_t tagA = A.Tags >> 1, tagB = B.Tags >> 1;
       if (A.Bits != B.Bits || tagA != tagB) return (tagA < tagB) | ((tagA == tagB) & (A.Bits < B.Bits));

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -59,6 +60,14 @@ std::string Describe(const TLayout& L) {
 
 class TPrintLayoutTest : public TGridTest<> {
 protected:
+  // The grid's, its fixed cells' and the print's fonts DejaVu Sans of 8 points.
+  void UseSmallFonts() {
+    for (TFont* f : {G->GetFont(), G->GetFixedFont(), S()->GetFont()}) {
+      f->SetName(u"DejaVu Sans");
+      f->SetSize(8);
+    }
+  }
+
   // 5,000 rows under a fixed header row: numbers, names of varied length, texts of one to four
   // lines in column 3, a long word-wrapped note in column 4 every seventh row.
   void MakeBigGrid() {
@@ -411,10 +420,7 @@ TEST_F(TPrintLayoutTest, ColumnsOfPlainCellsMeasureAsEachCellAlone) {
       MakeGrid(layout);
     G->SetFixedCols(1);
     G->SetFixedRows(1);
-    for (TFont* f : {G->GetFont(), G->GetFixedFont(), S()->GetFont()}) {
-      f->SetName(u"DejaVu Sans");
-      f->SetSize(8);
-    }
+    UseSmallFonts();
     for (Integer r = 0; r < G->GetRowCount(); ++r) {
       G->SetCells(0, r, IntToStr(r));
       G->SetCells(1, r, r % 3 ? String(u"Anna") : String(u"Clara Keller"));
@@ -536,10 +542,7 @@ TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
     G->SetFixedCols(1);
     G->SetFixedRows(1);
     G->SetMultilineCells(true);
-    for (TFont* f : {G->GetFont(), G->GetFixedFont(), S()->GetFont()}) {
-      f->SetName(u"DejaVu Sans");
-      f->SetSize(8);
-    }
+    UseSmallFonts();
     std::mt19937 rng(20261217);
     for (Integer r = 0; r < G->GetRowCount(); ++r) {
       G->SetCells(0, r, IntToStr(r));
@@ -596,10 +599,7 @@ TEST_F(TPrintLayoutTest, TextsSharedByColumnsAreKeptOnce) {
   MakeGrid(TGridTestLayout{.ColCount = 4, .RowCount = 3001});
   G->SetFixedCols(0);
   G->SetFixedRows(1);
-  for (TFont* f : {G->GetFont(), G->GetFixedFont(), S()->GetFont()}) {
-    f->SetName(u"DejaVu Sans");
-    f->SetSize(8);
-  }
+  UseSmallFonts();
   for (Integer r = 0; r < G->GetRowCount(); ++r)
     for (Integer c = 0; c < G->GetColCount(); ++c) G->SetCells(c, r, IntToStr((r * (c + 1)) % 2500));
   TPrintRun& run = G->St().GetPrintRun();
@@ -678,10 +678,7 @@ TEST_F(TPrintLayoutTest, RowsAheadOfAProgramsGraphicsMeasureAsEachCellAlone) {
   G = AddGrid<TDataCheckBoxGrid>(TGridTestLayout{.ColCount = 3, .RowCount = 3001});
   G->SetFixedCols(0);
   G->SetFixedRows(1);
-  for (TFont* f : {G->GetFont(), G->GetFixedFont(), S()->GetFont()}) {
-    f->SetName(u"DejaVu Sans");
-    f->SetSize(8);
-  }
+  UseSmallFonts();
   for (Integer r = 0; r < G->GetRowCount(); ++r) {
     G->SetCells(0, r, IntToStr(r));
     G->SetCells(1, r, r % 5 == 0 ? String(40, u'W') : String(u"Anna"));
