@@ -14,6 +14,7 @@
 #include <cstring>
 #include <list>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -449,9 +450,20 @@ bool ShapeOneRun(TTextLine& L, StringView AText) {
   return true;
 }
 
+// Layouts are made one at a time across all threads, each thread's Pango state its own
+// notwithstanding: a layout reads its glyphs' extents through cairo, whose glyph cache (1.16) is
+// one for the process and may let one thread drop glyphs that another thread is reading. Shaping a
+// line as one run reads no glyph extents, so threads measuring texts together still shape those
+// side by side.
+std::mutex& LayoutLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 // Lays the line out in its layout (made, or made again for the other direction, when needed) and
 // answers the layout's width.
 int LayOut(TTextLine& L) {
+  const std::lock_guard lock(LayoutLock());
   TPango& p = *L.Font->Owner;
   PangoContext* context = L.Rtl ? p.Rtl : p.Ltr;
   if (L.Layout && pango_layout_get_context(L.Layout) != context) {
