@@ -43,6 +43,15 @@ int Below(std::mt19937& Rng, int N) { return std::uniform_int_distribution<int>(
 class SavedTexts : public GridFileTest {
 protected:
   // The same random grid, seeded by Round, on Grid.
+  // A grid whose texts are stored and one whose texts go through the general path, filled alike.
+  std::pair<TNeoStringGrid*, TRecordingGrid*> FilledPair(unsigned Round) {
+    auto* stored = AddGrid<TNeoStringGrid>(TGridTestLayout{.ColWidth = 64});
+    TRecordingGrid* general = MakeFileGrid(1, 1);
+    Fill(stored, Round);
+    Fill(general, Round);
+    return {stored, general};
+  }
+
   static void Fill(TNeoStringGrid* Grid, unsigned Round) {
     std::mt19937 rng(Round);
     const Integer cols = 1 + Below(rng, 6), rows = 1 + Below(rng, 30);
@@ -77,10 +86,7 @@ protected:
 TEST_F(SavedTexts, CellTextFileAndStreamAsTheGeneralPathWritesThem) {
   for (unsigned round = 1; round <= 150; ++round) {
     SCOPED_TRACE(round);
-    auto* stored = AddGrid<TNeoStringGrid>(TGridTestLayout{.ColWidth = 64});
-    TRecordingGrid* general = MakeFileGrid(1, 1);
-    Fill(stored, round);
-    Fill(general, round);
+    auto [stored, general] = FilledPair(round);
     stored->SaveToFile(Path("stored.txt"), true);
     general->SaveToFile(Path("general.txt"), true);
     ASSERT_EQ(Bytes("stored.txt"), Bytes("general.txt"));
@@ -117,10 +123,7 @@ TEST_F(SavedTexts, EveryFileAndTheCopyAsTheGeneralPathMakeThem) {
   };
   for (unsigned round = 1; round <= 120; ++round) {
     SCOPED_TRACE(round);
-    auto* stored = AddGrid<TNeoStringGrid>(TGridTestLayout{.ColWidth = 64});
-    TRecordingGrid* general = MakeFileGrid(1, 1);
-    Fill(stored, round);
-    Fill(general, round);
+    auto [stored, general] = FilledPair(round);
     for (const auto& [name, save] : saves) {
       SCOPED_TRACE(name);
       save(*stored, Path(std::string("stored.") + name));
