@@ -10,6 +10,7 @@
 // columns take part without being shown.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -294,11 +295,11 @@ Char PlainDecimalSeparator() {
   return plain ? decimal : 0;
 }
 
-// A plain decimal text (PlainDecimalText) of at most 15 digits as its value and a code of 60 bits
-// that gives the text back as it was: the digits' value (bits 0-49), their count (50-53), the
-// digits before the point (54-57), whether there is a point (58) and a minus (59).
+// A plain decimal text (PlainDecimalText) of at most 15 digits as its value and its shape, which
+// with the value gives the text back as it was: the count of its digits (bits 0-3), the digits
+// before the point (4-7), whether there is a point (8) and a minus (9).
 struct TPlainDecimal {
-  uint64_t Code;
+  uint16_t Shape;
   double Value;
 };
 
@@ -310,7 +311,7 @@ std::optional<TPlainDecimal> ReadPlainDecimal(StringView Text, Char Decimal) {
   const bool negative = at != end && *at == u'-';
   at += negative;
   uint64_t mantissa = 0;
-  uint64_t digits = 0, before = 0;
+  unsigned digits = 0, before = 0;
   bool point = false;
   for (; at != end; ++at) {
     const uint32_t digit = static_cast<uint32_t>(*at - u'0');
@@ -325,18 +326,23 @@ std::optional<TPlainDecimal> ReadPlainDecimal(StringView Text, Char Decimal) {
     }
   }
   if (digits == 0 || digits > 15) return std::nullopt;
-  const uint64_t code = mantissa | digits << 50 | before << 54 | uint64_t(point) << 58 | uint64_t(negative) << 59;
-  return TPlainDecimal{code, TSortOperand::DecimalValue(mantissa, point ? digits - before : 0, negative)};
+  const auto shape = static_cast<uint16_t>(digits | before << 4 | unsigned(point) << 8 | unsigned(negative) << 9);
+  return TPlainDecimal{shape, TSortOperand::DecimalValue(mantissa, point ? digits - before : 0, negative)};
 }
 
-// The text whose TPlainDecimal code is Code, read with Decimal as its point.
-String PlainDecimalTextOf(uint64_t Code, Char Decimal) {
-  const auto digits = static_cast<std::size_t>(Code >> 50 & 15), before = static_cast<std::size_t>(Code >> 54 & 15);
-  uint64_t mantissa = Code & ((uint64_t(1) << 50) - 1);
+// The text that ReadPlainDecimal read as Shape and Value, with Decimal as its point. The digits
+// come back from the value times the power of ten it was divided by, in extended precision: below
+// 10^15 (under 2^50) they are off by less than a half, so rounding gives them exactly.
+String PlainDecimalTextOf(uint16_t Shape, double Value, Char Decimal) {
+  static constexpr long double Tens[16] = {1e0L, 1e1L, 1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
+                                           1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L};
+  const std::size_t digits = Shape & 15u, before = Shape >> 4 & 15u;
+  const bool point = (Shape >> 8 & 1u) != 0, negative = (Shape >> 9 & 1u) != 0;
+  auto mantissa = static_cast<uint64_t>(std::llround(std::fabs(static_cast<long double>(Value)) * Tens[point ? digits - before : 0]));
   String text(digits, u'0');
   for (std::size_t i = digits; i-- > 0; mantissa /= 10) text[i] = static_cast<Char>(u'0' + mantissa % 10);
-  if (Code >> 58 & 1) text.insert(before, 1, Decimal);
-  if (Code >> 59 & 1) text.insert(0, 1, u'-');
+  if (point) text.insert(before, 1, Decimal);
+  if (negative) text.insert(0, 1, u'-');
   return text;
 }
 
@@ -590,7 +596,7 @@ private:
     bool ReadsStored;
     Char Decimal;
     bool KeysHoldTexts;
-    bool CodesTexts;
+    bool KeepsShapes;
     grids::TCellStore::TColumnCursor Stored;
     std::size_t Next = 0;   // the row read next
   };
@@ -624,15 +630,15 @@ private:
     if (keysHoldTexts) FShown.StopKeeping();
     // While numbers are checked, a plain decimal text is one without classifying it.
     const Char decimal = Uniform && Style == ssNumeric ? PlainDecimalSeparator() : Char(0);
-    // Nor are plain decimals among them kept as texts: their codes give the texts back, should they
-    // be needed after all. A cell that may be a check box (one with properties, and every cell of
-    // column 0 with HotmailRowSelect) is read through its operand.
-    const bool codesTexts = kind == TSortOperand::vkNumber && Uniform && decimal != 0 && FPrefix.empty() &&
-                            FSuffix.empty() && FShown.Keeping() && !storedShown &&
-                            !(FCol == 0 && FGrid->GetMouseActions()->GetHotmailRowSelect());
-    if (codesTexts) {
+    // Nor are plain decimals among them kept as texts: their shapes and values give the texts back,
+    // should they be needed after all. A cell that may be a check box (one with properties, and
+    // every cell of column 0 with HotmailRowSelect) is read through its operand.
+    const bool keepsShapes = kind == TSortOperand::vkNumber && Uniform && decimal != 0 && FPrefix.empty() &&
+                             FSuffix.empty() && FShown.Keeping() && !storedShown &&
+                             !(FCol == 0 && FGrid->GetMouseActions()->GetHotmailRowSelect());
+    if (keepsShapes) {
       FShown.StopKeeping();
-      FCodes.reserve(FCount);
+      FShapes.reserve(FCount);
     }
     FPass = TPass{kind,
                   Uniform,
@@ -642,7 +648,7 @@ private:
                   storedShown && (FKind == ckText || plainValues),
                   decimal,
                   keysHoldTexts,
-                  codesTexts,
+                  keepsShapes,
                   FGrid->ColumnCursor(FCol)};
   }
 
@@ -684,10 +690,10 @@ private:
         }
       }
       String shown = FShown.Text(k);
-      if (p.CodesTexts) {
+      if (p.KeepsShapes) {
         const std::optional<TPlainDecimal> plain = ReadPlainDecimal(shown, p.Decimal);
         if (plain && !FGrid->HasCellProperties(FCol, row)) {
-          FCodes.push_back(plain->Code);
+          FShapes.push_back(plain->Shape);
           FValues.push_back({std::bit_cast<uint64_t>(plain->Value), static_cast<uint32_t>(k), mkConverted});
           continue;
         }
@@ -713,20 +719,22 @@ private:
   }
 
   // Row K's text (Text) and every one after it kept as they are read, the texts of the rows before
-  // it that were coded given back first: a text that is no plain decimal, or a cell that may be a
-  // check box, has come.
+  // it that were kept as shapes given back first: a text that is no plain decimal, or a cell that
+  // may be a check box, has come.
   void KeepTextsFrom(std::size_t K, StringView Text) {
-    for (std::size_t i = FShown.Kept(); i < K; ++i) FShown.Adopt(PlainDecimalTextOf(FCodes[i], FPass->Decimal));
+    // Every row read so far holds its value, in row order.
+    for (std::size_t i = FShown.Kept(); i < K; ++i)
+      FShown.Adopt(PlainDecimalTextOf(FShapes[i], FValues[i].Value(), FPass->Decimal));
     if (FShown.Kept() == K) FShown.Adopt(Text);
     FShown.KeepAgain();
-    FreeBuffer(FCodes);
-    FPass->CodesTexts = false;
+    FreeBuffer(FShapes);
+    FPass->KeepsShapes = false;
   }
 
   // The end of the reading: the keys stand as the sort reads them.
   void Finish() {
     FPass.reset();
-    FreeBuffer(FCodes);
+    FreeBuffer(FShapes);
     if (FKind != ckText) return;
     // The buffer stands still from here: the offsets of the texts in it become addresses.
     for (std::size_t k = 0; k < FTexts.size(); ++k)
@@ -863,7 +871,7 @@ private:
   };
   std::vector<TDistinct> FDistinct;    // the distinct texts in FChars, by number
   TSortVector<TValueKey> FValues;      // ckValue
-  TSortVector<uint64_t> FCodes;        // while a handler's plain decimals are coded: each row's code
+  TSortVector<uint16_t> FShapes;       // while a handler's plain decimals are kept so: each row's shape
   std::vector<TSortOperand> FOperands;  // ckOperands
 };
 
