@@ -269,7 +269,8 @@ void BM_SortLimit(benchmark::State& State) {
       for (std::size_t r = 0; r < n; ++r) order[r] = entries[r].Row;
     } else if (which != scDate) {
       std::vector<TNumberEntry> entries(n);
-      for (std::size_t r = 0; r < n; ++r) entries[r] = {withText(static_cast<int>(r), cnNumber, ParseNumber), static_cast<uint32_t>(r)};
+      for (std::size_t r = 0; r < n; ++r)
+        entries[r] = {withText(static_cast<int>(r), cnNumber, ParseNumber), static_cast<uint32_t>(r)};
       std::stable_sort(entries.begin(), entries.end(), [&](const TNumberEntry& A, const TNumberEntry& B) {
         return A.Value != B.Value ? A.Value < B.Value : numberTie(A.Row, B.Row);
       });

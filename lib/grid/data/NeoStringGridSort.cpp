@@ -338,7 +338,8 @@ String PlainDecimalTextOf(uint16_t Shape, double Value, Char Decimal) {
                                            1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L};
   const std::size_t digits = Shape & 15u, before = Shape >> 4 & 15u;
   const bool point = (Shape >> 8 & 1u) != 0, negative = (Shape >> 9 & 1u) != 0;
-  auto mantissa = static_cast<uint64_t>(std::llround(std::fabs(static_cast<long double>(Value)) * Tens[point ? digits - before : 0]));
+  const long double scaled = std::fabs(static_cast<long double>(Value)) * Tens[point ? digits - before : 0];
+  auto mantissa = static_cast<uint64_t>(std::llround(scaled));
   String text(digits, u'0');
   for (std::size_t i = digits; i-- > 0; mantissa /= 10) text[i] = static_cast<Char>(u'0' + mantissa % 10);
   if (point) text.insert(before, 1, Decimal);
@@ -951,7 +952,9 @@ public:
     const bool tagsAlike = TagsAlike(values);
     // A lambda rather than the function's address, so that the merge inlines the comparison.
     if (!more && tagsAlike)
-      return SortEntries(std::move(values), Order, [](const TValueKey& A, const TValueKey& B) { return A.Bits < B.Bits; });
+      return SortEntries(std::move(values), Order, [](const TValueKey& A, const TValueKey& B) {
+        return A.Bits < B.Bits;
+      });
     if (!more)
       return SortEntries(std::move(values), Order, [](const TValueKey& A, const TValueKey& B) {
         return OrderedBefore(A, B);
