@@ -199,6 +199,7 @@ bool OrderedBefore(const TValueKey& A, const TValueKey& B) {
 
 // Whether every key has the Tag of the first.
 bool TagsAlike(const TSortVector<TValueKey>& Keys) {
+  if (Keys.empty()) return true;
   uint32_t differ = 0;
   for (const TValueKey& k : Keys) differ |= k.Tag ^ Keys.front().Tag;
   return differ == 0;
