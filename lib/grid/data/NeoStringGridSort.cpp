@@ -332,14 +332,12 @@ std::optional<TPlainDecimal> ReadPlainDecimal(StringView Text, Char Decimal) {
 }
 
 // The text that ReadPlainDecimal read as Shape and Value, with Decimal as its point. The digits
-// come back from the value times the power of ten it was divided by, in extended precision: below
-// 10^15 (under 2^50) they are off by less than a half, so rounding gives them exactly.
+// come back from the value times the power of ten it was divided by: below 10^15 (under 2^50) the
+// two roundings leave them off by a quarter at most, so rounding gives them exactly.
 String PlainDecimalTextOf(uint16_t Shape, double Value, Char Decimal) {
-  static constexpr long double Tens[16] = {1e0L, 1e1L, 1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
-                                           1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L};
   const std::size_t digits = Shape & 15u, before = Shape >> 4 & 15u;
   const bool point = (Shape >> 8 & 1u) != 0, negative = (Shape >> 9 & 1u) != 0;
-  const long double scaled = std::fabs(static_cast<long double>(Value)) * Tens[point ? digits - before : 0];
+  const double scaled = std::fabs(Value) * TSortOperand::Tens[point ? digits - before : 0];
   auto mantissa = static_cast<uint64_t>(std::llround(scaled));
   String text(digits, u'0');
   for (std::size_t i = digits; i-- > 0; mantissa /= 10) text[i] = static_cast<Char>(u'0' + mantissa % 10);
