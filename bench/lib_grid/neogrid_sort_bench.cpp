@@ -16,10 +16,12 @@
 //     date's three numbers split at '/' into a QDate) and going on to the columns to the right on
 //     a tie; between iterations, untimed, sort(-1) puts the rows back.
 //   SortLimit/<case>/N: the limit in plain C++, the fastest program for the same order: each row's
-//     key read once (a word copied into one buffer, a number or date parsed once, a shown text
-//     computed once by the same routine the handler calls), std::stable_sort of (key, row) entries,
-//     a tie going on to the columns to the right (the date's tie column, the number, parsed once
-//     with the date; a word tie compares the texts where they stand). The key reading is timed.
+//     key read once (a word copied into one buffer, a number or date parsed once; in the shown
+//     cases each row's stored number read from a vector of them, as a plain program holds its
+//     values, and its text computed once by the same routine the handler calls), std::stable_sort
+//     of (key, row) entries, 16 bytes for a number, a tie going on to the columns to the right (the
+//     date's tie column, the number, parsed once with the date; a word tie compares the texts where
+//     they stand, or as the handler computes them). The key reading is timed.
 //
 // All three sorts are stable and order ties alike, so they give one order: each checks, untimed, a
 // hash of the row numbers in the order it shows against the first side that ran the case. Every
@@ -212,24 +214,37 @@ struct TValueEntry {
   uint32_t Row;
 };
 
+struct TNumberEntry {
+  double Value;
+  uint32_t Row;
+};
+
 void BM_SortLimit(benchmark::State& State) {
   const auto which = static_cast<TSortCase>(State.range(0));
   const int rows = static_cast<int>(State.range(1));
   const auto n = static_cast<std::size_t>(rows);
   Texts(rows);
   const bool shown = Shown(which);
-  // F given the text of a cell: where it stands, or as the handler computes it.
+  // The shown cases' stored values, each row's number, held as a plain program holds them.
+  std::vector<int32_t> stored;
+  if (shown) {
+    stored.reserve(n);
+    for (int r = 0; r < rows; ++r) stored.push_back(static_cast<int32_t>(StrToInt(TextAt(rows, r, cnNr))));
+  }
+  // F given the text of a cell: where it stands, or as the handler computes it from the row's
+  // stored number.
   const auto withText = [&](int Row, int Col, auto F) {
-    if (shown) return F(ShownText(rows, Row, Col));
+    if (shown) return F(ShownText(rows, stored[static_cast<std::size_t>(Row)], Col));
     return F(TextAt(rows, Row, Col));
   };
-  // A word tie goes on to the texts to the right of the word, where they stand.
+  // A tie goes on to the texts to the right of the word or number.
   const auto wordTie = [&](uint32_t A, uint32_t B) {
+    if (shown) return ShownText(rows, stored[A], cnOther) < ShownText(rows, stored[B], cnOther);
     return TextAt(rows, static_cast<int>(A), cnOther) < TextAt(rows, static_cast<int>(B), cnOther);
   };
   const auto numberTie = [&](uint32_t A, uint32_t B) {
-    const String& a = TextAt(rows, static_cast<int>(A), cnWord);
-    const String& b = TextAt(rows, static_cast<int>(B), cnWord);
+    const String a = withText(static_cast<int>(A), cnWord, [](const String& T) { return T; });
+    const String b = withText(static_cast<int>(B), cnWord, [](const String& T) { return T; });
     return a != b ? a < b : wordTie(A, B);
   };
   std::vector<uint32_t> order(n);
@@ -252,13 +267,20 @@ void BM_SortLimit(benchmark::State& State) {
         return c != 0 ? c < 0 : wordTie(A.Row, B.Row);
       });
       for (std::size_t r = 0; r < n; ++r) order[r] = entries[r].Row;
+    } else if (which != scDate) {
+      std::vector<TNumberEntry> entries(n);
+      for (std::size_t r = 0; r < n; ++r)
+        entries[r] = {withText(static_cast<int>(r), cnNumber, ParseNumber), static_cast<uint32_t>(r)};
+      std::stable_sort(entries.begin(), entries.end(), [&](const TNumberEntry& A, const TNumberEntry& B) {
+        return A.Value != B.Value ? A.Value < B.Value : numberTie(A.Row, B.Row);
+      });
+      for (std::size_t r = 0; r < n; ++r) order[r] = entries[r].Row;
     } else {
       std::vector<TValueEntry> entries(n);
       for (std::size_t r = 0; r < n; ++r) {
         const int row = static_cast<int>(r);
-        const double number = withText(row, cnNumber, ParseNumber);
-        entries[r] = which == scDate ? TValueEntry{static_cast<double>(ParseDate(TextAt(rows, row, cnDate))), number, static_cast<uint32_t>(r)}
-                                     : TValueEntry{number, 0, static_cast<uint32_t>(r)};
+        entries[r] = {static_cast<double>(ParseDate(TextAt(rows, row, cnDate))), ParseNumber(TextAt(rows, row, cnNumber)),
+                      static_cast<uint32_t>(r)};
       }
       std::stable_sort(entries.begin(), entries.end(), [&](const TValueEntry& A, const TValueEntry& B) {
         if (A.Value != B.Value) return A.Value < B.Value;

@@ -112,6 +112,17 @@ inline void FillPages(void* Memory, std::size_t Bytes) noexcept {
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 }
 
+// FillPages for a big heap block that some list owns (Bytes from Memory): the huge pages that lie
+// wholly within it are advised first, so that its pages are filled a huge page at a time where the
+// system grants them.
+inline void FillHeapPages(void* Memory, std::size_t Bytes) noexcept {
+  constexpr std::uintptr_t Huge = hugepages::PageBytes;
+  const auto start = reinterpret_cast<std::uintptr_t>(Memory);
+  const std::uintptr_t first = (start + Huge - 1) & ~(Huge - 1), last = (start + Bytes) & ~(Huge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  FillPages(Memory, Bytes);
+}
+
 // An allocator for std::vector whose big blocks are mapped with their pages filled. Stateless: any
 // two compare equal, and a block goes back the way its size says it came.
 template <class T>

@@ -43,6 +43,16 @@ public:
   // What Value(vkNumber) gives a text with nothing to remove when the text converts (Ok); one
   // that does not convert asks the cell more (a cell that shows nothing counts as 0).
   static double PlainNumber(StringView Text, bool& Ok);
+  // The value of a plain decimal text of at most 15 digits, read as Mantissa (its digits), Fraction
+  // of them after its point and its sign: what the standard conversion gives the text (an integer
+  // below 2^53 divided by a power of ten up to 10^15 is rounded once, as the conversion rounds).
+  static double DecimalValue(uint64_t Mantissa, std::size_t Fraction, bool Negative) {
+    const double value = static_cast<double>(Mantissa) / Tens[Fraction];
+    return Negative ? -value : value;
+  }
+  // The powers of ten DecimalValue divides by, each exact.
+  static constexpr double Tens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   // What Value gives a text with nothing to remove for a date or time kind (vkDate and after):
   // such a value always counts as converted, 0 for a text that does not convert.
   static double DateValue(TValueKind Kind, StringView Text);

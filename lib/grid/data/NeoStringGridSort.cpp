@@ -10,6 +10,7 @@
 // columns take part without being shown.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -196,6 +197,14 @@ bool OrderedBefore(const TValueKey& A, const TValueKey& B) {
   return (A.Tag < B.Tag) | ((A.Tag == B.Tag) & (A.Bits < B.Bits));
 }
 
+// Whether every key has the Tag of the first.
+bool TagsAlike(const TSortVector<TValueKey>& Keys) {
+  if (Keys.empty()) return true;
+  uint32_t differ = 0;
+  for (const TValueKey& k : Keys) differ |= k.Tag ^ Keys.front().Tag;
+  return differ == 0;
+}
+
 // Whether many rows share their key: judged by a sample of the keys, so that a column of few values
 // (dates, say) has its tie column read at once, and a column of many values has the few ties it
 // has decided row by row.
@@ -287,19 +296,70 @@ Char PlainDecimalSeparator() {
   return plain ? decimal : 0;
 }
 
+// A plain decimal text (PlainDecimalText) of at most 15 digits as its value and its shape, which
+// with the value gives the text back as it was: the count of its digits (bits 0-3), the digits
+// before the point (4-7), whether there is a point (8) and a minus (9).
+struct TPlainDecimal {
+  uint16_t Shape;
+  double Value;
+};
+
+// Text read in one pass as a TPlainDecimal with Decimal as its point (one PlainDecimalSeparator
+// gives); nothing for any other text. The value is what TSortOperand::PlainNumber gives the text.
+std::optional<TPlainDecimal> ReadPlainDecimal(StringView Text, Char Decimal) {
+  const Char* at = Text.data();
+  const Char* const end = at + Text.size();
+  const bool negative = at != end && *at == u'-';
+  at += negative;
+  uint64_t mantissa = 0;
+  unsigned digits = 0, before = 0;
+  bool point = false;
+  for (; at != end; ++at) {
+    const uint32_t digit = static_cast<uint32_t>(*at - u'0');
+    if (digit <= 9) {
+      mantissa = mantissa * 10 + digit;
+      ++digits;
+    } else if (*at == Decimal && !point) {
+      point = true;
+      before = digits;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || digits > 15) return std::nullopt;
+  const auto shape = static_cast<uint16_t>(digits | before << 4 | unsigned(point) << 8 | unsigned(negative) << 9);
+  return TPlainDecimal{shape, TSortOperand::DecimalValue(mantissa, point ? digits - before : 0, negative)};
+}
+
+// The text that ReadPlainDecimal read as Shape and Value, with Decimal as its point. The digits
+// come back from the value times the power of ten it was divided by: below 10^15 (under 2^50) the
+// two roundings leave them off by a quarter at most, so rounding gives them exactly.
+String PlainDecimalTextOf(uint16_t Shape, double Value, Char Decimal) {
+  const std::size_t digits = Shape & 15u, before = Shape >> 4 & 15u;
+  const bool point = (Shape >> 8 & 1u) != 0, negative = (Shape >> 9 & 1u) != 0;
+  const double scaled = std::fabs(Value) * TSortOperand::Tens[point ? digits - before : 0];
+  auto mantissa = static_cast<uint64_t>(std::llround(scaled));
+  String text(digits, u'0');
+  for (std::size_t i = digits; i-- > 0; mantissa /= 10) text[i] = static_cast<Char>(u'0' + mantissa % 10);
+  if (point) text.insert(before, 1, Decimal);
+  if (negative) text.insert(0, 1, u'-');
+  return text;
+}
+
 // The texts of a column's rows read before its keys (counted from the range's first row): the rows
 // whose ties were decided pair by pair until the column's keys were read for every row.
 using TTextsRead = std::unordered_map<uint32_t, String>;
 
-// A buffer of the texts of Count rows made room for once, when its first SampleTexts texts are in
-// (their length judging the rest's, with a fifth to spare): a buffer of millions of texts that grew
-// by doubling was copied into fresh memory over and over, which cost as much as reading the texts.
+// A buffer of the texts of Count rows made room for once, when its first SampleTexts texts (Kept) are
+// in (their length judging the rest's, with a fifth to spare): a buffer of millions of texts that
+// grew by doubling was copied into fresh memory over and over, which cost as much as reading the
+// texts.
 constexpr std::size_t SampleTexts = 256;
 using TTextBuffer = TSortVector<Char>;
-void MakeRoomForTexts(TTextBuffer& Chars, std::size_t Count) {
-  if (Count <= SampleTexts) return;
-  const std::size_t perText = Chars.size() / SampleTexts + 1;
-  Chars.reserve(Chars.size() + perText * (Count - SampleTexts) / 4 * 5);
+void MakeRoomForTexts(TTextBuffer& Chars, std::size_t Count, std::size_t Kept = SampleTexts) {
+  if (Count <= Kept) return;
+  const std::size_t perText = Chars.size() / Kept + 1;
+  Chars.reserve(Chars.size() + perText * (Count - Kept) / 4 * 5);
 }
 
 // The texts a range's rows show in one column, as a comparison reads them (SortText), each asked
@@ -334,6 +394,13 @@ public:
   }
   // The texts kept so far stay; no more are kept.
   void StopKeeping() { FKeep = false; }
+  // Every text read from here on is kept again: the rows before it must be kept (Adopt) by then.
+  void KeepAgain() {
+    FKeep = true;
+    if (FEnds.size() < SampleTexts) return;
+    MakeRoomForTexts(FChars, FCount, FEnds.size());
+    FEnds.reserve(FCount);
+  }
   bool Keeping() const { return FKeep; }
   // The rows whose texts are kept: 0 .. Kept() - 1.
   std::size_t Kept() const { return FEnds.size(); }
@@ -529,6 +596,7 @@ private:
     bool ReadsStored;
     Char Decimal;
     bool KeysHoldTexts;
+    bool KeepsShapes;
     grids::TCellStore::TColumnCursor Stored;
     std::size_t Next = 0;   // the row read next
   };
@@ -560,15 +628,27 @@ private:
     // that compares them as they are hold them, and hand them over should a row guess apart.
     const bool keysHoldTexts = Uniform && FKind == ckText && FStyle != ssAlphaNoCase && FShown.Keeping();
     if (keysHoldTexts) FShown.StopKeeping();
+    // While numbers are checked, a plain decimal text is one without classifying it.
+    const Char decimal = Uniform && Style == ssNumeric ? PlainDecimalSeparator() : Char(0);
+    // Nor are plain decimals among them kept as texts: their shapes and values give the texts back,
+    // should they be needed after all. A cell that may be a check box (one with properties, and
+    // every cell of column 0 with HotmailRowSelect) is read through its operand.
+    const bool keepsShapes = kind == TSortOperand::vkNumber && Uniform && decimal != 0 && FPrefix.empty() &&
+                             FSuffix.empty() && FShown.Keeping() && !storedShown &&
+                             !(FCol == 0 && FGrid->GetMouseActions()->GetHotmailRowSelect());
+    if (keepsShapes) {
+      FShown.StopKeeping();
+      FShapes.reserve(FCount);
+    }
     FPass = TPass{kind,
                   Uniform,
                   virtualCells,
                   FSettings->GetIgnoreCase(),
                   storedShown,
                   storedShown && (FKind == ckText || plainValues),
-                  // While numbers are checked, a plain decimal text is one without classifying it.
-                  Uniform && Style == ssNumeric ? PlainDecimalSeparator() : Char(0),
+                  decimal,
                   keysHoldTexts,
+                  keepsShapes,
                   FGrid->ColumnCursor(FCol)};
   }
 
@@ -609,7 +689,17 @@ private:
           continue;
         }
       }
-      TSortOperand key(FGrid, FCol, row, FShown.Text(k));
+      String shown = FShown.Text(k);
+      if (p.KeepsShapes) {
+        const std::optional<TPlainDecimal> plain = ReadPlainDecimal(shown, p.Decimal);
+        if (plain && !FGrid->HasCellProperties(FCol, row)) {
+          FShapes.push_back(plain->Shape);
+          FValues.push_back({std::bit_cast<uint64_t>(plain->Value), static_cast<uint32_t>(k), mkConverted});
+          continue;
+        }
+        KeepTextsFrom(k, shown);
+      }
+      TSortOperand key(FGrid, FCol, row, std::move(shown));
       if (p.Uniform && !(!key.IsCheckBoxKind() && plainNumber(key.Text)) && TNeoGridSorter::OwnStyle(key, p.IgnoreCase) != FStyle)
         return guessedApart(k, key.Text);
       if (FKind == ckText) {
@@ -628,9 +718,23 @@ private:
     return true;
   }
 
+  // Row K's text (Text) and every one after it kept as they are read, the texts of the rows before
+  // it that were kept as shapes given back first: a text that is no plain decimal, or a cell that
+  // may be a check box, has come.
+  void KeepTextsFrom(std::size_t K, StringView Text) {
+    // Every row read so far holds its value, in row order.
+    for (std::size_t i = FShown.Kept(); i < K; ++i)
+      FShown.Adopt(PlainDecimalTextOf(FShapes[i], FValues[i].Value(), FPass->Decimal));
+    if (FShown.Kept() == K) FShown.Adopt(Text);
+    FShown.KeepAgain();
+    FreeBuffer(FShapes);
+    FPass->KeepsShapes = false;
+  }
+
   // The end of the reading: the keys stand as the sort reads them.
   void Finish() {
     FPass.reset();
+    FreeBuffer(FShapes);
     if (FKind != ckText) return;
     // The buffer stands still from here: the offsets of the texts in it become addresses.
     for (std::size_t k = 0; k < FTexts.size(); ++k)
@@ -767,6 +871,7 @@ private:
   };
   std::vector<TDistinct> FDistinct;    // the distinct texts in FChars, by number
   TSortVector<TValueKey> FValues;      // ckValue
+  TSortVector<uint16_t> FShapes;       // while a handler's plain decimals are kept so: each row's shape
   std::vector<TSortOperand> FOperands;  // ckOperands
 };
 
@@ -841,7 +946,14 @@ public:
     if (!column.HasValueKeys() && !ranks) return false;
     TSortVector<TValueKey> values = ranks ? std::move(*ranks) : column.TakeValueKeys();
     if (!column.OrderKeys(values, step.Direction, ascending)) return SortEntries(std::move(values), Order, byLine);
+    // Keys whose Tags are all alike (no blank ranked apart) order by their Bits alone: the merge
+    // compares one number a step.
+    const bool tagsAlike = TagsAlike(values);
     // A lambda rather than the function's address, so that the merge inlines the comparison.
+    if (!more && tagsAlike)
+      return SortEntries(std::move(values), Order, [](const TValueKey& A, const TValueKey& B) {
+        return A.Bits < B.Bits;
+      });
     if (!more)
       return SortEntries(std::move(values), Order, [](const TValueKey& A, const TValueKey& B) {
         return OrderedBefore(A, B);
@@ -851,6 +963,10 @@ public:
         return SortByTwoColumns(std::move(values), std::move(*second), Order, Before);
     }
     // Two ordered keys are equal exactly when their comparison is 0.
+    if (tagsAlike)
+      return SortEntries(std::move(values), Order, [&](const TValueKey& A, const TValueKey& B) {
+        return A.Bits != B.Bits ? A.Bits < B.Bits : rest(A.Id, B.Id);
+      });
     return SortEntries(std::move(values), Order, [&](const TValueKey& A, const TValueKey& B) {
       return A.Bits != B.Bits || A.Tag != B.Tag ? OrderedBefore(A, B) : rest(A.Id, B.Id);
     });
@@ -1224,9 +1340,14 @@ void TNeoGridSorter::PlaceCurrentRow(TNeoStringGrid* Grid, TSpareRows& Spare, In
 }
 
 void TNeoStringGrid::TState::InitSortXRef() {
+  // The list has no listener: its count is set once and the rows written in place, its fresh
+  // memory filled in one call.
+  const Integer count = Grid->GetRowCount();
   FSortRowXRef->Clear();
-  FSortRowXRef->SetCapacity(Grid->GetRowCount());
-  for (Integer r = 0; r < Grid->GetRowCount(); ++r) FSortRowXRef->Add(r);
+  FSortRowXRef->SetCapacity(count);
+  neogridsort::FillHeapPages(FSortRowXRef->List(), static_cast<std::size_t>(count) * sizeof(Pointer));
+  FSortRowXRef->SetCount(count);
+  for (Integer r = 0; r < count; ++r) FSortRowXRef->PutInteger(r, r);
 }
 
 void TNeoStringGrid::QSort() {

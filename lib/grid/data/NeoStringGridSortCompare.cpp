@@ -135,8 +135,6 @@ std::optional<TDateTime> PlainShortDate(StringView Text, bool MonthFirst) {
 // below 2^53 divided by a power of ten up to 10^15 is rounded once, as the conversion rounds).
 // Nothing for any other text.
 std::optional<double> PlainDecimalNumber(StringView Text, Char Decimal) {
-  static constexpr double Tens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   // A separator that is a digit or the minus reads otherwise in the standard conversion.
   if (static_cast<uint32_t>(Decimal - u'0') <= 9 || Decimal == u'-') return std::nullopt;
   const Char* at = Text.data();
@@ -159,8 +157,7 @@ std::optional<double> PlainDecimalNumber(StringView Text, Char Decimal) {
     }
   }
   if (digits == 0 || digits > 15) return std::nullopt;
-  const double value = static_cast<double>(mantissa) / Tens[fraction];
-  return negative ? -value : value;
+  return TSortOperand::DecimalValue(mantissa, fraction, negative);
 }
 
 }  // namespace

@@ -1077,6 +1077,105 @@ TEST_F(Sort, HandlerColumnsSortAsAStableSortOfTheirShownTexts) {
   }
 }
 
+// Numbers a display-text handler gives in every plain layout (a minus or none, leading zeros, a
+// point first or last, up to 15 digits and past them), over more rows than the keys sample: as long
+// as every row guesses a number the rows stand as a stable sort by value puts them (ties going on to
+// the columns to the right), each text asked once, in each locale's decimal separator; a cell with
+// properties or a text of another layout among them changes nothing. Where a word comes after
+// thousands of numbers, the texts read before it come back as they were: the rows, comparisons and
+// swaps are those of the per-pair comparison (words made to fall between a number and itself
+// without its leading zeros, minus or point).
+TEST_F(Sort, HandlerNumbersSortAsAStableModelAndComeBackWholeForAGuessApart) {
+  constexpr Integer rows = 3000;
+  struct TCase {
+    const char* Name;
+    TLocale Locale;
+    Integer At = -1;          // the row (from 0) whose text is Text, or whose cell gets properties
+    const char16_t* Text = nullptr;
+    bool Properties = false;
+    bool Word = false;        // Text is a word: the column guesses apart
+  };
+  const TCase cases[] = {
+      {"plain decimals", US},
+      {"plain decimals, decimal comma", DE},
+      {"a cell with properties among them", US, 1700, nullptr, true},
+      {"an exponent among them", US, 2100, u"1e3"},
+      {"sixteen digits among them", US, 1200, u"1234567890.123456"},
+      {"a word after many numbers", US, 2400, u"0a", false, true},
+      {"a word first", US, 0, u"-0b", false, true},
+      {"a word after many numbers, decimal comma", DE, 1900, u"07x", false, true},
+  };
+  const auto detach = ScopeExit([&] { G->OnGetDisplText = nullptr; });
+  G->SetColCount(4);
+  for (const TCase& c : cases) {
+    TFormatScope locale(SettingsOf(c.Locale));
+    const Char decimal = FormatSettings.DecimalSeparator;
+    std::mt19937 rng(20261217);
+    const auto digits = [&](std::size_t N) {
+      String d;
+      for (std::size_t k = 0; k < N; ++k) d.push_back(static_cast<Char>(u'0' + rng() % 10));
+      return d;
+    };
+    // Column 1: numbers of every plain layout, many of equal value; 2: few words; 3: each its own.
+    std::vector<std::array<String, 3>> shown(static_cast<std::size_t>(rows));
+    for (Integer i = 0; i < rows; ++i) {
+      String number = rng() % 3 ? u"" : u"-";
+      const std::size_t whole = rng() % 5, fraction = rng() % 4, zeros = rng() % 4 == 0 ? 1 + rng() % 2 : 0;
+      number += String(zeros, u'0') + digits(whole);
+      if (fraction > 0 || whole + zeros == 0 || rng() % 8 == 0) number += String(1, decimal) + digits(fraction);
+      if (number.back() == decimal && whole + zeros == 0) number += u"5";
+      if (rng() % 50 == 0) number = (rng() % 2 ? u"-" : u"") + digits(8) + String(1, decimal) + digits(7);
+      shown[static_cast<std::size_t>(i)] = {number, String(1, static_cast<Char>(u'a' + rng() % 3)), u"w" + IntToStr(i)};
+    }
+    if (c.Text) shown[static_cast<std::size_t>(c.At)][0] = c.Text;
+    std::vector<Integer> reads;
+    G->OnGetDisplText = [&](TObject*, Integer ACol, Integer ARow, String& Value) {
+      if (ACol < 1 || ARow < 1 || !Value.empty()) return;
+      const Integer id = StrToInt(G->GetCells(0, ARow));
+      ++reads[static_cast<std::size_t>(id * 4 + ACol)];
+      Value = shown[static_cast<std::size_t>(id)][static_cast<std::size_t>(ACol - 1)];
+    };
+    const auto sorted = [&](TSortDirection Dir, bool Pairs) {
+      G->SetRowCount(rows + 1);
+      for (Integer r = 1; r <= rows; ++r) {
+        G->SetCells(0, r, IntToStr(r - 1));
+        for (Integer col = 1; col < 4; ++col) G->SetCells(col, r, String());
+      }
+      if (c.Properties) G->SetColors(1, c.At + 1, clRed);
+      reads.assign(static_cast<std::size_t>(rows) * 4, 0);
+      const TSortResult result = SortedBy(1, Dir, Pairs);
+      if (!Pairs) {
+        EXPECT_EQ(*std::max_element(reads.begin(), reads.end()), 1) << c.Name << ": a text asked twice";
+      }
+      return result;
+    };
+    const auto value = [&](String Text) {
+      std::replace(Text.begin(), Text.end(), decimal, u'.');
+      return std::stod(UTF8Encode(Text));
+    };
+    for (const TSortDirection dir : {sdAscending, sdDescending}) {
+      const std::string where = std::string(c.Name) + (dir == sdAscending ? ", up" : ", down");
+      const TSortResult keys = sorted(dir, false);
+      if (c.Word) {
+        ExpectSameSort(keys, sorted(dir, true), where);
+        continue;
+      }
+      std::vector<Integer> model(static_cast<std::size_t>(rows));
+      std::iota(model.begin(), model.end(), 0);
+      std::stable_sort(model.begin(), model.end(), [&](Integer A, Integer B) {
+        const auto key = [&](Integer Id) {
+          const auto& row = shown[static_cast<std::size_t>(Id)];
+          return std::make_tuple(value(row[0]), row[1], row[2]);
+        };
+        return dir == sdAscending ? key(A) < key(B) : key(B) < key(A);
+      });
+      std::vector<String> expected;
+      for (const Integer id : model) expected.push_back(IntToStr(id));
+      EXPECT_EQ(keys.Ids, expected) << where;
+    }
+  }
+}
+
 // A column of few values (dates) whose ties the column to its right decides, over more rows than
 // the sort judges the ties by before it reads both columns together: the tie column of numbers,
 // empty, with blanks ranked apart, turning to words after thousands of rows, computed by a display
