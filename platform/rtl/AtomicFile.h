@@ -1,9 +1,12 @@
 #pragma once
 // A file replaced as one step by contents written piece by piece (see WriteFileAtomically in
 // SysInfo.h for contents that are whole at once).
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/rtl/System.h"
@@ -53,4 +56,34 @@ private:
   std::string FCharset;
   // The temporary's bytes whose way to the disk has started (StartWriteBack), and those after them.
   std::size_t FWriteBackStarted = 0, FWriteBackPending = 0;
+};
+
+// The writes of a TAtomicFileWriter on a thread of their own, so that the file's writer makes its
+// next bytes while the system takes the last ones (which, on a busy disk, keeps the writing waiting
+// as long as making them takes). Bytes go over one piece at a time: Write waits until the piece
+// before is written, then hands the next over, which must stay as it is until the next call. A
+// failure shows at the call after it, with the system's error number then in errno; the file then
+// is as after a failed TAtomicFileWriter::Write. The file is not used meanwhile but through this.
+class TWriteBehind {
+public:
+  explicit TWriteBehind(TAtomicFileWriter& File) : FFile(File) {}
+  ~TWriteBehind();
+  TWriteBehind(const TWriteBehind&) = delete;
+  TWriteBehind& operator=(const TWriteBehind&) = delete;
+  // False (errno set) when a piece before could not be written; Bytes then is not handed over.
+  bool Write(std::string_view Bytes);
+  // Waits until every piece handed over is written; false (errno set) when one could not be.
+  bool Finish();
+
+private:
+  void Run();
+
+  TAtomicFileWriter& FFile;
+  std::mutex FMutex;
+  std::condition_variable FWake, FDone;
+  std::thread FThread;
+  std::string_view FPiece;
+  bool FPending = false;   // FPiece is handed over and not yet written
+  bool FQuit = false;
+  int FError = 0;          // the error number of a piece that could not be written
 };

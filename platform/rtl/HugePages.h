@@ -3,7 +3,10 @@
 // for each 4 KB page when it is first written, and a fault costs much (tens of microseconds in a
 // virtual machine); a huge page faults once for 512 of them. The system grants huge pages where it
 // can: where it does not, the pages fault in one by one as heap memory does.
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
+#include <thread>
 
 namespace hugepages {
 
@@ -16,5 +19,40 @@ constexpr std::size_t WholePages(std::size_t Bytes) { return (Bytes + PageBytes 
 // pages; nullptr when the system has no room for it. Goes back with Unmap and the same Bytes.
 void* Map(std::size_t Bytes) noexcept;
 void Unmap(void* Memory, std::size_t Bytes) noexcept;
+
+// Faults in the pages of a region on a thread of its own, ahead of a writer that fills the region
+// from its start, so that the writer finds its pages present rather than waiting at each first
+// touch for the system to find and clear a fresh page. The thread stays at most AheadBytes beyond
+// the point the writer last reported, so that a region larger than what is written (a buffer
+// grown by doubling) is not faulted in much beyond it. Faulting a page in leaves its content as
+// it is, whatever the writer writes meanwhile. Where the system cannot fault pages in so, the
+// writer faults them in itself, as it would without this.
+class TFaultAhead {
+public:
+  static constexpr std::size_t AheadBytes = 8 * PageBytes;
+  TFaultAhead() = default;
+  TFaultAhead(const TFaultAhead&) = delete;
+  TFaultAhead& operator=(const TFaultAhead&) = delete;
+  ~TFaultAhead();
+  // Pages of the Bytes from Memory are faulted in from Written on (the first Written bytes are
+  // written), the region replacing any given before (Stop first). The region must stay mapped
+  // until Stop returns.
+  void Start(void* Memory, std::size_t Bytes, std::size_t Written);
+  // The writer has filled the region up to Written.
+  void Reached(std::size_t Written);
+  // Returns once no page of the region is being faulted in: the region may then move or go.
+  void Stop();
+
+private:
+  void Run();
+
+  std::mutex FMutex;
+  std::condition_variable FWake, FIdle;
+  std::thread FThread;
+  char* FMemory = nullptr;    // the region; nullptr while there is none
+  std::size_t FBytes = 0, FWritten = 0, FDone = 0;   // FDone: the pages before it are faulted in
+  bool FBusy = false;         // the thread is faulting pages of the region in
+  bool FQuit = false;
+};
 
 }  // namespace hugepages

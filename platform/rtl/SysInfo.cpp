@@ -471,6 +471,53 @@ bool TAtomicFileWriter::Commit() {
   return false;
 }
 
+TWriteBehind::~TWriteBehind() {
+  {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FQuit = true;
+  }
+  FWake.notify_all();
+  if (FThread.joinable()) FThread.join();
+}
+
+bool TWriteBehind::Write(std::string_view Bytes) {
+  if (!Finish()) return false;
+  {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FPiece = Bytes;
+    FPending = true;
+  }
+  if (!FThread.joinable()) FThread = std::thread([this] { Run(); });
+  FWake.notify_all();
+  return true;
+}
+
+bool TWriteBehind::Finish() {
+  std::unique_lock<std::mutex> lock(FMutex);
+  FDone.wait(lock, [this] { return !FPending; });
+  if (FError == 0) return true;
+  errno = FError;
+  return false;
+}
+
+void TWriteBehind::Run() {
+  std::unique_lock<std::mutex> lock(FMutex);
+  for (;;) {
+    FWake.wait(lock, [this] { return FQuit || FPending; });
+    if (FPending) {
+      const std::string_view piece = FPiece;
+      lock.unlock();
+      const bool written = FFile.Write(piece);
+      const int error = errno;
+      lock.lock();
+      if (!written) FError = error != 0 ? error : EIO;
+      FPending = false;
+      FDone.notify_all();
+    }
+    if (FQuit) return;
+  }
+}
+
 // Closes and removes the temporary, keeping the errno of the failure that led here.
 void TAtomicFileWriter::Discard() {
   const int saved = errno;

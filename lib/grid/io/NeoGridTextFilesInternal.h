@@ -31,9 +31,11 @@ private:
 
 // Lines ended by CR LF, in the encoding with its byte-order mark first, written in chunks to a
 // temporary file that replaces FileName at Commit (TAtomicFileWriter); a writer dropped before
-// Commit (an exception on the way) leaves the old file as it was. When the file cannot be
-// written, Failure raises the error for the file's name and the system's error number
-// (EFCreateError unless the caller's file format names another).
+// Commit (an exception on the way) leaves the old file as it was. A chunk goes to the file on a
+// thread of its own (TWriteBehind) while the next one is made, but for the last, which Commit
+// writes itself. When the file cannot be written, Failure raises the error for the file's name and
+// the system's error number (EFCreateError unless the caller's file format names another): at the
+// chunk or the Commit after the chunk that could not be written.
 class TLineFileWriter {
 public:
   using TFailure = void (*)(const String& FileName, int SystemError);   // raises, never returns
@@ -51,7 +53,9 @@ public:
   void Commit();
 
 private:
-  void WriteOut();
+  // The pending lines encoded and written: behind, or with Last on the caller once those before
+  // are written.
+  void WriteOut(bool Last = false);
   [[noreturn]] void Fail() const;
 
   TAtomicFileWriter FFile;
@@ -60,7 +64,11 @@ private:
   TFailure FFailure;
   bool FAsciiAsItself;   // the encoding writes each ASCII character as its own byte
   String FPending;   // whole lines not yet encoded, then the line being written
-  std::string FBytes;   // the room of the encoded chunk, kept from chunk to chunk
+  // The rooms of the encoded chunks, kept from chunk to chunk: one is being written while the
+  // next chunk is encoded into the other.
+  std::string FBytes[2];
+  std::size_t FSide = 0;   // the room the next chunk goes into
+  TWriteBehind FBehind{FFile};
 };
 
 // A writer of FileName made in File; ENeoGridError Message when the file cannot be created.
@@ -99,6 +107,7 @@ private:
   String FBuffer;
   grids::TCellStore::TRowCursor FRow;
   Integer FRowSought = -1;   // the row FRow holds; -1 for none
+  bool FRowObjects = false;  // a cell of that row holds an object
 };
 
 // The length of the longest line of the saved texts (TSavedTexts) of each of the real columns,

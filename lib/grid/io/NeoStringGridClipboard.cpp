@@ -31,6 +31,7 @@
 #include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "lib/gridutil/NeoGridUtilText.h"
+#include "platform/rtl/HugePages.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysInfo.h"
@@ -106,6 +107,7 @@ public:
     if (S.size() > FRoom - FSize && !Grow(S.size())) return;
     std::copy(S.begin(), S.end(), FText + FSize);
     FSize += S.size();
+    if (FSize >= FNextReport) Report();
   }
   void Append(Char C) { Append(StringView(&C, 1)); }
 
@@ -114,6 +116,7 @@ public:
   HGLOBAL Release() {
     if (FFailed || (!FBlock && !Grow(1))) return nullptr;
     FText[FSize] = 0;
+    FAhead.Stop();
     GlobalUnlock(FBlock);
     HGLOBAL block = std::exchange(FBlock, nullptr);
     FText = nullptr;
@@ -123,6 +126,16 @@ public:
 
 private:
   static constexpr std::size_t FirstChars = std::size_t{1} << 15;
+  // A block of this many bytes and more has its pages faulted in ahead of the text on a thread of
+  // their own (the text of many rows: most of its time went to the first touch of its pages); the
+  // thread learns where the text stands each time it grew by ReportChars.
+  static constexpr std::size_t AheadFromBytes = std::size_t(8) << 20;
+  static constexpr std::size_t ReportChars = std::size_t(1) << 19;
+
+  void Report() {
+    FAhead.Reached(FSize * sizeof(Char));
+    FNextReport = FSize + ReportChars;
+  }
 
   // Room for Chars more characters and the NUL, the block at least doubled; false, the text
   // dropped, when memory cannot be had.
@@ -130,6 +143,7 @@ private:
     if (FFailed) return false;
     const std::size_t room = std::max({FirstChars, 2 * FRoom, FSize + Chars}) + 1;
     HGLOBAL block = nullptr;
+    FAhead.Stop();   // the block may move
     if (FBlock) {
       GlobalUnlock(FBlock);
       block = GlobalReAlloc(FBlock, room * sizeof(Char), GMEM_MOVEABLE);
@@ -147,10 +161,13 @@ private:
     FBlock = block;
     FText = static_cast<Char*>(text);
     FRoom = room - 1;   // the last character is the NUL's
+    if (room * sizeof(Char) >= AheadFromBytes) FAhead.Start(FText, room * sizeof(Char), FSize * sizeof(Char));
+    FNextReport = FSize + ReportChars;
     return true;
   }
 
   void Drop() {
+    FAhead.Stop();
     if (FBlock) {
       GlobalUnlock(FBlock);
       GlobalFree(FBlock);
@@ -163,7 +180,9 @@ private:
   HGLOBAL FBlock = nullptr;
   Char* FText = nullptr;
   std::size_t FSize = 0, FRoom = 0;
+  std::size_t FNextReport = 0;   // the size at which FAhead learns next where the text stands
   bool FFailed = false;
+  hugepages::TFaultAhead FAhead;
 };
 
 // A String as the target of the same writing.

@@ -76,13 +76,14 @@ void TSavedTexts::SeekRow(Integer ARow) {
   FRow.Reset();
   FRow.Seek(ARow);
   FRowSought = ARow;
+  FRowObjects = FRow.HasObjects();
 }
 
 StringView TSavedTexts::Text(Integer RealCol, Integer ARow) {
   if (FStoredServe) {
     if (ARow == FRowSought) {
       const StringView stored = FRow.Text(RealCol);
-      if (StoredServes(stored, FRow.Object(RealCol), RealCol, ARow)) return stored;
+      if (StoredServes(stored, FRowObjects ? FRow.Object(RealCol) : nullptr, RealCol, ARow)) return stored;
     } else {
       const StringView stored = FGrid.CellView(RealCol, ARow);
       if (StoredServes(stored, FGrid.GetObjects(RealCol, ARow), RealCol, ARow)) return stored;

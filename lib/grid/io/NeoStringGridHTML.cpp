@@ -39,6 +39,12 @@
 namespace {
 
 const String CRLF = u"\r\n";
+// The markup every row and cell repeats, its lengths known as the program is built rather than
+// counted at each use.
+constexpr StringView RowStart = u"<tr>\r\n", RowEnd = u"</tr>\r\n";
+constexpr StringView CellEnd = u"</td>\r\n", UpperCellEnd = u"</TD>\r\n";
+constexpr StringView HTMLBreak = u"<br>", XHTMLBreak = u"<br />";
+constexpr StringView HTMLNbsp = u"&nbsp;", XHTMLNbsp = u"&#160;";
 
 String Quoted(const String& Value) { return u"\"" + Value + u"\""; }
 
@@ -139,7 +145,7 @@ private:
   // The markup characters and the characters outside ASCII as references.
   String Escaped(const String& Text) const;
   String PlainEscaped(const String& Text) const;
-  String Nbsp() const { return FXHTML ? u"&#160;" : u"&nbsp;"; }
+  StringView Nbsp() const { return FXHTML ? XHTMLNbsp : HTMLNbsp; }
   // The look of a cell of display column ACol, with Background for its own when set: its index
   // in FLooks.
   std::uint32_t CellLook(Integer ACol, Integer ARow, TColor Background);
@@ -292,7 +298,8 @@ String THTMLWriter::CellText(const String& Cell) const {
     text = Escaped(text);
   else if (DetectCellTextKind(text, true) != ctkHtml)
     text = PlainEscaped(text);
-  if (FSettings.GetNonBreakingText()) text = FXHTML ? StringReplace(text, u" ", Nbsp(), {rfReplaceAll}) : SpacesToNbsp(text);
+  if (FSettings.GetNonBreakingText())
+    text = FXHTML ? StringReplace(text, u" ", String(Nbsp()), {rfReplaceAll}) : SpacesToNbsp(text);
   text = FXHTML ? StringReplace(text, u"\r", u"<br />", {rfReplaceAll}) : LineBreaksToHtml(text);
   if (!FGrid.GetURLShow()) return text;
   const String before = text;
@@ -329,9 +336,9 @@ void THTMLWriter::AppendCellText(String& Out, StringView Cell) const {
   // back and written by CellText.
   const std::size_t start = Out.size();
   bool markupChar = false;
-  const StringView lineBreak = FXHTML ? StringView(u"<br />") : StringView(u"<br>");
+  const StringView lineBreak = FXHTML ? XHTMLBreak : HTMLBreak;
   // A CR became a tag: what precedes an LF is never a CR.
-  const StringView lineFeed = FLines ? StringView(u"\r\n") : StringView(u"\n");
+  const StringView lineFeed = FLines ? StringView(u"\r\n", 2) : StringView(u"\n", 1);
   const auto plain = [](Char C) { return C >= 0x20 && C != u'&' && C != u'<' && C != u'>'; };
   AppendEscapedText(Out, Cell, plain, [&](String& To, StringView Text, std::size_t I) {
     const Char c = Text[I];
@@ -526,7 +533,7 @@ StringView THTMLWriter::PlainStartTag(std::uint32_t LookIndex, Integer Index, St
 }
 
 void THTMLWriter::CloseCellElement(bool UpperClose) {
-  FDocument += UpperClose && !FXHTML ? StringView(u"</TD>\r\n") : StringView(u"</td>\r\n");
+  FDocument += UpperClose && !FXHTML ? UpperCellEnd : CellEnd;
 }
 
 void THTMLWriter::EnsureImageFolder() {
@@ -661,7 +668,7 @@ void THTMLWriter::FindLooks(const TGridRect& R, bool Header, Integer FirstRow) {
 void THTMLWriter::WriteHeaderRow(const TGridRect& R, std::size_t LookRow) {
   const std::vector<std::uint32_t>& looks = FRowLooks.Row(LookRow);
   std::size_t next = 0;
-  FDocument += StringView(u"<tr>\r\n");
+  FDocument += RowStart;
   for (Integer c = R.Left; c <= R.Right; ++c) {
     const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
     if (FGrid.IsMergedNonBaseCell(real, 0)) continue;
@@ -669,14 +676,14 @@ void THTMLWriter::WriteHeaderRow(const TGridRect& R, std::size_t LookRow) {
     if (text.empty()) text = Nbsp();
     AppendCellElement(real, 0, FLooks[looks[next++]], WidthAttribute(WidthAt(c)), text, false);
   }
-  FDocument += StringView(u"</tr>\r\n");
+  FDocument += RowEnd;
 }
 
 void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, std::size_t LookRow) {
   const std::vector<std::uint32_t>& looks = FRowLooks.Row(LookRow);
   std::size_t next = 0;
   String text;
-  FDocument += StringView(u"<tr>\r\n");
+  FDocument += RowStart;
   const bool noObjects = RowWithoutObjects(ARow);
   // Between the row's cells only the grid's own routines run: its texts are read with the row
   // looked up once.
@@ -712,7 +719,7 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
     const String content = DataContent(graphic, real, ARow, String(cell), text, upperClose);
     AppendCellElement(real, ARow, look, width, content, upperClose);
   }
-  FDocument += StringView(u"</tr>\r\n");
+  FDocument += RowEnd;
 }
 
 void THTMLWriter::Write(const TGridRect& R) {

@@ -78,24 +78,25 @@ void TLineFileWriter::AddLines(StringView Lines) {
 }
 
 void TLineFileWriter::Commit() {
-  WriteOut();
-  if (!FFile.Commit()) Fail();
+  WriteOut(true);
+  if (!FBehind.Finish() || !FFile.Commit()) Fail();
 }
 
 // The chunk is encoded into one buffer: with an encoding that writes ASCII as itself, each run of
 // ASCII is narrowed straight into it and each run beyond it (which holds any surrogate pair whole)
 // goes through the encoding, the bytes the whole chunk would give. The buffer's room is kept from
 // chunk to chunk: the chunk's bytes are the first of it.
-void TLineFileWriter::WriteOut() {
+void TLineFileWriter::WriteOut(bool Last) {
   if (FPending.empty()) return;
   const StringView text = FPending;
+  std::string& bytes = FBytes[FSide];
   std::size_t used = 0;
-  const auto room = [this, &used](std::size_t Bytes) {
-    if (FBytes.size() < used + Bytes) FBytes.resize(used + Bytes);
+  const auto room = [&bytes, &used](std::size_t Bytes) {
+    if (bytes.size() < used + Bytes) bytes.resize(used + Bytes);
   };
   const auto append = [&](const TBytes& Bytes) {
     room(Bytes.size());
-    std::copy(Bytes.begin(), Bytes.end(), FBytes.begin() + static_cast<std::ptrdiff_t>(used));
+    std::copy(Bytes.begin(), Bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(used));
     used += Bytes.size();
   };
   if (!FAsciiAsItself) {
@@ -103,14 +104,16 @@ void TLineFileWriter::WriteOut() {
   } else {
     for (std::size_t i = 0; i < text.size();) {
       room(text.size() - i);
-      const std::size_t end = NarrowAscii(text, i, FBytes.data() + used);
+      const std::size_t end = NarrowAscii(text, i, bytes.data() + used);
       used += end - i;
       for (i = end; i < text.size() && text[i] >= 0x80;) ++i;
       if (i > end) append(FEncoding->GetBytes(text.substr(end, i - end)));
     }
   }
   FPending.clear();
-  if (!FFile.Write(std::string_view(FBytes.data(), used))) Fail();
+  const std::string_view chunk(bytes.data(), used);
+  if (Last ? !FBehind.Finish() || !FFile.Write(chunk) : !FBehind.Write(chunk)) Fail();
+  FSide ^= 1;
 }
 
 void TLineFileWriter::RaiseCreateErrorOf(const String& FileName, int SystemError) {

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -15,6 +18,14 @@ bool PagesMapped(void* Memory, std::size_t Bytes) {
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   std::vector<unsigned char> present((Bytes + page - 1) / page);
   return mincore(Memory, Bytes, present.data()) == 0;
+}
+
+// Whether the page of the system holding Address is present in memory.
+bool PagePresent(const void* Address) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  unsigned char present = 0;
+  return mincore(reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(Address) & ~(page - 1)), 1, &present) == 0 &&
+         (present & 1) != 0;
 }
 
 }  // namespace
@@ -40,4 +51,55 @@ TEST(HugePages, RoomTheSystemCannotGiveIsNullAndNullGoesBackQuietly) {
   EXPECT_EQ(hugepages::Map(hugepages::WholePages(std::size_t(1) << 62)), nullptr);
   hugepages::Unmap(nullptr, hugepages::PageBytes);
   EXPECT_EQ(hugepages::WholePages(hugepages::PageBytes + 1), 2 * hugepages::PageBytes);
+}
+
+// The pages ahead of a writer come in on the thread while the writer reports where it stands, as
+// far as AheadBytes beyond that and no further; a writer writing meanwhile finds its bytes as it
+// wrote them, the thread stops for the region to move or go, and starts again on another.
+TEST(HugePages, PagesComeInAheadOfTheWriterAndKeepWhatItWrites) {
+  const std::size_t bytes = hugepages::TFaultAhead::AheadBytes + 4 * hugepages::PageBytes;
+  hugepages::TFaultAhead ahead;
+  std::mt19937 random(5);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    auto* memory = static_cast<unsigned char*>(hugepages::Map(bytes));
+    ASSERT_NE(memory, nullptr);
+    ahead.Start(memory, bytes, 0);
+    // Nothing written yet: the thread goes AheadBytes far; the page after is left alone.
+    const unsigned char* lastAhead = memory + hugepages::TFaultAhead::AheadBytes - 1;
+    for (int wait = 0; wait < 20000 && !PagePresent(lastAhead); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ahead.Stop();
+    EXPECT_TRUE(PagePresent(memory));
+    EXPECT_TRUE(PagePresent(lastAhead));
+    EXPECT_FALSE(PagePresent(lastAhead + 1 + hugepages::PageBytes));
+    // The writer fills the region in runs of random lengths and says so now and then.
+    ahead.Start(memory, bytes, 0);
+    std::vector<unsigned char> expected(bytes);
+    for (std::size_t at = 0; at < bytes;) {
+      const std::size_t run = std::min<std::size_t>(bytes - at, 1 + random() % 300000);
+      const auto value = static_cast<unsigned char>(1 + random() % 255);
+      std::fill(memory + at, memory + at + run, value);
+      std::fill(expected.data() + at, expected.data() + at + run, value);
+      at += run;
+      if (random() % 4 == 0) ahead.Reached(at);
+    }
+    ahead.Stop();
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), memory));
+    hugepages::Unmap(memory, bytes);
+  }
+}
+
+// A region the writer wrote up to its end before it was given takes no page from the thread.
+TEST(HugePages, ARegionWrittenWholeTakesNoPageAhead) {
+  const std::size_t bytes = 2 * hugepages::PageBytes;
+  auto* memory = static_cast<unsigned char*>(hugepages::Map(bytes));
+  ASSERT_NE(memory, nullptr);
+  hugepages::TFaultAhead ahead;
+  ahead.Start(memory, bytes, bytes);
+  ahead.Reached(bytes);
+  ahead.Stop();
+  EXPECT_FALSE(PagePresent(memory));
+  EXPECT_FALSE(PagePresent(memory + bytes - 1));
+  hugepages::Unmap(memory, bytes);
 }

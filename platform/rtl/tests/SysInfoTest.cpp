@@ -422,3 +422,69 @@ TEST(SysInfo, ForceDirectoriesMakesTheMissingFoldersOnly) {
   EXPECT_FALSE(ForceDirectories(u""));
   EXPECT_FALSE(DirectoryExists(u""));
 }
+
+// The pieces of a file written behind the caller land in the order handed over, each as it stood
+// when handed over though its buffer is refilled for the next one at once (two buffers in turn, as
+// the grid's files use them); the old file stays until Commit.
+TEST(SysInfo, PiecesWrittenBehindLandInOrderWhileTheirBuffersAreRefilled) {
+  const std::string dir = TestScratchFolder();
+  const String file = UTF8ToString(dir + "/behind.bin");
+  ASSERT_TRUE(WriteFileAtomically(file, "old"));
+  std::string expected;
+  {
+    TAtomicFileWriter writer(file);
+    ASSERT_TRUE(writer.IsOpen());
+    TWriteBehind behind(writer);
+    std::string buffers[2];
+    for (int piece = 0; piece < 200; ++piece) {
+      std::string& bytes = buffers[piece % 2];
+      bytes.assign(static_cast<std::size_t>(1 + piece * 977 % 70000), static_cast<char>('a' + piece % 26));
+      ASSERT_TRUE(behind.Write(bytes));
+      expected += bytes;
+    }
+    ASSERT_TRUE(behind.Finish());
+    std::string before;
+    ASSERT_TRUE(ReadFileBytes(file, before));
+    EXPECT_EQ(before, "old");
+    ASSERT_TRUE(writer.Commit());
+  }
+  std::string after;
+  ASSERT_TRUE(ReadFileBytes(file, after));
+  EXPECT_TRUE(after == expected) << after.size() << " bytes of " << expected.size();
+}
+
+// A piece the disk refuses (a full disk: files over 1 MB refused) shows at the next Write or at
+// Finish with the system's error, every call after it fails too, and the old file stays whole with
+// no temporary beside it.
+TEST(SysInfo, APieceWrittenBehindThatFailsShowsAtTheNextCallAndKeepsTheOldFile) {
+  using namespace sysinfo_test;
+  char tmpl[] = "/tmp/zelk-behind-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  ::chmod(dir.c_str(), 0777);
+  PutFile(dir + "/saved.bin", "old contents", 0666);
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chown((dir + "/saved.bin").c_str(), 65534, 65534), 0);
+  }
+  // The exit code: 1 + the piece whose Write failed (Finish: 100), 60 when no call failed, 70 for
+  // another error, 80 when a call after the failure went through.
+  const int result = AsPlainUser(1 << 20, [&] {
+    TAtomicFileWriter writer(UTF8ToString(dir + "/saved.bin"));
+    if (!writer.IsOpen()) return 90;
+    TWriteBehind behind(writer);
+    const std::string piece(256 * 1024, 'x');
+    int failed = -1;
+    for (int i = 0; i < 8 && failed < 0; ++i)
+      if (!behind.Write(piece)) failed = i;
+    if (failed < 0 && !behind.Finish()) failed = 99;
+    if (failed < 0) return 60;
+    if (errno != EFBIG) return 70;
+    if (behind.Write(piece) || behind.Finish()) return 80;
+    return 1 + failed;
+  });
+  // Four pieces fill the megabyte; the fifth fails, which the sixth Write finds.
+  EXPECT_EQ(result, 1 + 5);
+  EXPECT_EQ(FileBytes(dir + "/saved.bin"), "old contents");
+  EXPECT_EQ(Entries(dir), 1u) << "no temporary is left";
+  fs::remove_all(dir);
+}

@@ -100,6 +100,30 @@ TEST_F(GridSaveSafety, AFullDiskLeavesTheOldFileWhole) {
   }
 }
 
+// A disk that fills up far into a large file (whose chunks go to the file while the next ones are
+// made) fails the save all the same and leaves the old file whole, with no temporary beside it.
+TEST_F(GridSaveSafety, ADiskFullFarIntoALargeFileLeavesTheOldFileWhole) {
+  constexpr rlim_t Limit = 256 * 1024;
+  TRecordingGrid* g = FilledGrid(60000);
+  const std::string old = "the old file\r\n";
+  int large = 0;
+  for (const TSave& s : Saves()) {
+    // The saves of the grid's cells; the settings' files are small whatever the grid holds.
+    s.Save(g, Path("saved"));
+    if (Bytes("saved").size() < 8 * Limit) continue;
+    ++large;
+    Write("saved", old);
+    {
+      TFileSizeLimit limit(Limit);
+      ASSERT_TRUE(limit.IsSet());
+      EXPECT_ANY_THROW(s.Save(g, Path("saved"))) << s.Name;
+    }
+    EXPECT_EQ(Bytes("saved"), old) << s.Name;
+    EXPECT_EQ(Entries(Folder), 1u) << s.Name << ": no temporary is left";
+  }
+  EXPECT_GE(large, 7) << "the cell files (binary, fixed width, text, CSV, cell text, XML, JSON, HTML)";
+}
+
 TEST_F(GridSaveSafety, AReadOnlyFileIsRefusedByName) {
   TRecordingGrid* g = FilledGrid(3);
   for (const TSave& s : Saves()) {

@@ -239,6 +239,44 @@ TEST_F(NeoStringGridClipboard, SelectAllThenCopyPutsThePlainJoinOfTheCells) {
   EXPECT_TRUE(g->GetSelectionAsText() == join);
 }
 
+// A copy of many megabytes (its block grown past the size from which its pages come in ahead of the
+// text on a thread of their own) is the plain join of the cells: random texts of up to 40,000
+// characters of letters, umlauts, emoji, quotes, TABs, line breaks, "<" and markup, which the copy
+// strips of its tags.
+TEST_F(NeoStringGridClipboard, ACopyOfManyMegabytesIsThePlainJoinOfTheCells) {
+  const String units[] = {u"a", u"bc", u"\u00DC", u"\U0001F600", u"\r\n", u"\r", u"\n", u"\t", u"\"", u"x<y", u" "};
+  std::mt19937 random(11);
+  const auto pick = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(random); };
+  TPasteProbeGrid* g = AddGrid(TGridTestLayout{.ColCount = 4, .RowCount = 400});
+  g->SetFixedCols(0);
+  g->SetFixedRows(0);
+  g->GetNavigation()->SetCopyHTMLTagsToClipboard(false);
+  String join;
+  for (Integer r = 0; r < g->GetRowCount(); ++r)
+    for (Integer c = 0; c < g->GetColCount(); ++c) {
+      String text, field;
+      if (pick(7) == 0) {
+        // Markup: copied as its text without the tags.
+        text = String(static_cast<std::size_t>(pick(9000)), u'm');
+        field = text;
+        text = u"<i>" + text + u"</i>";
+      } else {
+        const int length = pick(3) == 0 ? pick(40000) : pick(12);
+        for (int n = 0; static_cast<int>(text.size()) < length; ++n) text += units[pick(11)];
+        field = PlainField(text);
+      }
+      g->SetCells(c, r, text);
+      join += field + (c + 1 < g->GetColCount() ? u"\t" : u"\r\n");
+    }
+  ASSERT_GT(join.size() * sizeof(Char), std::size_t(16) << 20);
+  ShowGrid();
+  g->SetSelection(GridRectOf(0, 0, g->GetColCount() - 1, g->GetRowCount() - 1));
+  g->CopySelectionToClipboard();
+  const std::string bytes = ClipBytes(CF_UNICODETEXT);
+  ASSERT_EQ(bytes.size(), (join.size() + 1) * sizeof(Char));
+  EXPECT_TRUE(bytes == std::string(reinterpret_cast<const char*>(join.c_str()), (join.size() + 1) * sizeof(Char)));
+}
+
 // A grid of exactly the grid's class copies its stored texts as views into the cell store where
 // SaveCell would give them unchanged; a descendant copies SaveCell's text of every cell. Random
 // cells (umlauts, emoji, line breaks, tabs, quotes, markup, pair-encoded texts, empty cells),
