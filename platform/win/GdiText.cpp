@@ -1,6 +1,7 @@
 // Fonts and text output: LOGFONT resolved to Pango fonts with family substitution, metrics, shaped
 // and cached lines, TextOut and ExtTextOut.
 #include "platform/win/GdiInternal.h"
+#include "platform/win/GdiPairWidthsInternal.h"
 #include "platform/win/GdiTextWidths.h"
 
 #include <cairo.h>
@@ -8,6 +9,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cmath>
@@ -75,6 +77,7 @@ struct TRunFace {
   PangoLanguage* Language = nullptr;
   std::vector<bool> Covers;          // by code point
   bool Ready = false;
+  std::unique_ptr<TPairWidths> Pairs;   // printable ASCII widths, made on first use
   TRunFace() = default;
   TRunFace(const TRunFace&) = delete;
   TRunFace& operator=(const TRunFace&) = delete;
@@ -408,6 +411,16 @@ const TRunFace& RunFaceOf(TFontEntry& AFont, PangoScript AScript) {
   return face;
 }
 
+// How a run of one script is shaped in the face.
+PangoAnalysis RunAnalysis(const TRunFace& AFace, PangoScript AScript) {
+  PangoAnalysis analysis{};
+  analysis.font = AFace.Font;
+  analysis.gravity = PANGO_GRAVITY_SOUTH;
+  analysis.script = static_cast<guint8>(AScript);
+  analysis.language = AFace.Language;
+  return analysis;
+}
+
 // Pango units to whole pixels, rounded half up, for lengths beyond an int of Pango units.
 int PixelsOf(std::int64_t AUnits) {
   const std::int64_t pixels = (AUnits + PANGO_SCALE / 2) >> 10;   // PANGO_SCALE is 1 << 10
@@ -436,11 +449,7 @@ bool ShapeOneRun(TTextLine& L, StringView AText) {
   if (!face.Font) return false;
   for (Char c : AText)
     if (!face.Covers[c]) return false;
-  PangoAnalysis analysis{};
-  analysis.font = face.Font;
-  analysis.gravity = PANGO_GRAVITY_SOUTH;
-  analysis.script = static_cast<guint8>(script);
-  analysis.language = face.Language;
+  const PangoAnalysis analysis = RunAnalysis(face, script);
   if (!L.Glyphs) L.Glyphs = pango_glyph_string_new();
   const char* text = L.Utf8.data();
   const int length = static_cast<int>(L.Utf8.size());
@@ -449,6 +458,35 @@ bool ShapeOneRun(TTextLine& L, StringView AText) {
   L.Width = RunWidth(*L.Glyphs);
   return true;
 }
+
+}  // namespace
+
+bool PairWidth(TFontEntry& AFont, StringView AText, int& AWidth) {
+  if (AFont.Symbol || AText.empty()) return false;
+  bool latin = false;
+  for (Char c : AText) {
+    if (c < TPairWidths::First || c > TPairWidths::Last) return false;
+    latin = latin || PlainChars().Of(c) == pkLatin;
+  }
+  const PangoScript script = latin ? PANGO_SCRIPT_LATIN : PANGO_SCRIPT_COMMON;
+  if (!RunFaceOf(AFont, script).Font) return false;
+  TRunFace& face = latin ? AFont.LatinRun : AFont.CommonRun;
+  if (!face.Pairs) {
+    // A run of the common script holds no Latin letter.
+    std::array<bool, TPairWidths::Chars> covered{};
+    for (std::size_t c = 0; c < covered.size(); ++c) {
+      const Char ch = static_cast<Char>(TPairWidths::First + c);
+      covered[c] = face.Covers[ch] && (latin || PlainChars().Of(ch) != pkLatin);
+    }
+    face.Pairs = std::make_unique<TPairWidths>(RunAnalysis(face, script), covered);
+  }
+  std::int64_t units = 0;
+  if (!face.Pairs->Width(AText, units)) return false;
+  AWidth = PixelsOf(units);
+  return true;
+}
+
+namespace {
 
 // Layouts are made one at a time across all threads, each thread's Pango state its own
 // notwithstanding: a layout reads its glyphs' extents through cairo, whose glyph cache (1.16) is
@@ -1106,11 +1144,14 @@ BOOL GetTextExtentExPoint(HDC ADC, LPCWSTR AText, int ACount, int AMaxExtent, in
   if (!d || ACount < 0 || (!AText && ACount > 0)) return FALSE;
   TFontEntry* f = FontEntryOf(d);
   StringView text(AText ? AText : u"", static_cast<std::size_t>(ACount));
-  TTextLine* line = ShapeLine(f, text, false);
   TMapping mp = MappingOf(d);
   double sx = std::fabs(mp.SX), sy = std::fabs(mp.SY);
+  // The size alone of a plain text needs no shaped line.
+  int width = 0;
+  TTextLine* line = !AFit && !ADx && PairWidth(*f, text, width) ? nullptr : ShapeLine(f, text, false);
+  if (line) width = line->Width;
   if (ASize) {
-    ASize->cx = static_cast<LONG>(std::lround(line->Width / sx));
+    ASize->cx = static_cast<LONG>(std::lround(width / sx));
     ASize->cy = static_cast<LONG>(std::lround(f->Metrics.Height / sy));
   }
   if (AFit || ADx) {
@@ -1183,14 +1224,19 @@ constexpr std::size_t TextsPerTake = 64;
 // the caller's and others started for the call, each taking the next texts as it gets through
 // its own. An error on any thread is raised on the caller's once all have stopped.
 void MeasureTogether(TFontEntry* AFont, const StringView* ATexts, std::size_t ACount, int* AWidths) {
+  // The texts whose widths the face's pairs give are summed here, the others shaped on the threads.
+  std::vector<std::size_t> shaped;
+  for (std::size_t i = 0; i < ACount; ++i)
+    if (!PairWidth(*AFont, ATexts[i], AWidths[i])) shaped.push_back(i);
+  const std::size_t count = shaped.size();
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads = std::clamp<std::size_t>(ACount / MinTextsPerThread, 1, std::min(cores, MaxMeasureThreads));
+  const std::size_t threads = std::clamp<std::size_t>(count / MinTextsPerThread, 1, std::min(cores, MaxMeasureThreads));
   std::vector<std::unique_ptr<TTextMeasurer>>& measurers = Measurers();
   while (measurers.size() < threads) measurers.push_back(std::make_unique<TTextMeasurer>());
-  threadtakes::RunTakes(threads, (ACount + TextsPerTake - 1) / TextsPerTake, [&](std::size_t Thread, std::size_t Take) {
+  threadtakes::RunTakes(threads, (count + TextsPerTake - 1) / TextsPerTake, [&](std::size_t Thread, std::size_t Take) {
     TTextMeasurer& measurer = *measurers[Thread];
-    for (std::size_t i = Take * TextsPerTake, last = std::min(ACount, i + TextsPerTake); i < last; ++i)
-      AWidths[i] = measurer.Width(AFont, ATexts[i]);
+    for (std::size_t k = Take * TextsPerTake, last = std::min(count, k + TextsPerTake); k < last; ++k)
+      AWidths[shaped[k]] = measurer.Width(AFont, ATexts[shaped[k]]);
   });
 }
 
