@@ -4,8 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
+#include "platform/rtl/HugePages.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/TakesOnThreads.h"
 #include "platform/ui/CanvasScope.h"
@@ -370,7 +373,7 @@ bool TKnownTextWidths::Add(StringView Text, std::size_t Hash, Integer Width) {
   FLastUsed += Text.size();
   TSlot added;
   added.Hash = ShortHash(Hash);
-  added.Place = static_cast<std::uint32_t>(place);
+  added.Place = static_cast<std::uint32_t>(place + 1);
   added.Length = static_cast<std::uint32_t>(Text.size());
   added.Width = Width;
   const std::size_t mask = FSlots.size() - 1;
@@ -381,9 +384,24 @@ bool TKnownTextWidths::Add(StringView Text, std::size_t Hash, Integer Width) {
   return true;
 }
 
+TKnownTextWidths::TSlots::TSlots(std::size_t Count) : FCount(Count) {
+#if !defined(__SANITIZE_ADDRESS__)
+  if (Count * sizeof(TSlot) >= hugepages::PageBytes)
+    FData = static_cast<TSlot*>(hugepages::Map(hugepages::WholePages(Count * sizeof(TSlot))));
+  FMapped = FData != nullptr;
+#endif
+  if (!FData) FData = static_cast<TSlot*>(std::calloc(Count, sizeof(TSlot)));
+  if (!FData) throw std::bad_alloc();
+}
+
+TKnownTextWidths::TSlots::~TSlots() {
+  if (FMapped) hugepages::Unmap(FData, hugepages::WholePages(FCount * sizeof(TSlot)));
+  else std::free(FData);
+}
+
 void TKnownTextWidths::Grow() {
-  std::vector<TSlot> old(std::max<std::size_t>(1024, FSlots.size() * 2));
-  old.swap(FSlots);
+  TSlots old(std::max<std::size_t>(1024, FSlots.size() * 2));
+  old.Swap(FSlots);
   const std::size_t mask = FSlots.size() - 1;
   for (const TSlot& slot : old) {
     if (slot.Place == Unused) continue;
