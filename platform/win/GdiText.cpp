@@ -459,31 +459,46 @@ bool ShapeOneRun(TTextLine& L, StringView AText) {
   return true;
 }
 
-}  // namespace
-
-bool PairWidth(TFontEntry& AFont, StringView AText, int& AWidth) {
-  if (AFont.Symbol || AText.empty()) return false;
-  bool latin = false;
-  for (Char c : AText) {
-    if (c < TPairWidths::First || c > TPairWidths::Last) return false;
-    latin = latin || PlainChars().Of(c) == pkLatin;
-  }
-  const PangoScript script = latin ? PANGO_SCRIPT_LATIN : PANGO_SCRIPT_COMMON;
-  if (!RunFaceOf(AFont, script).Font) return false;
-  TRunFace& face = latin ? AFont.LatinRun : AFont.CommonRun;
+// The pair widths of AFont's face for runs of Latin letters or of the common script, made on first
+// use (nullptr when no face of AFont's is picked for such runs or AFont is symbol-encoded).
+const TPairWidths* PairWidthsOf(TFontEntry& AFont, bool ALatin) {
+  const PangoScript script = ALatin ? PANGO_SCRIPT_LATIN : PANGO_SCRIPT_COMMON;
+  if (AFont.Symbol || !RunFaceOf(AFont, script).Font) return nullptr;
+  TRunFace& face = ALatin ? AFont.LatinRun : AFont.CommonRun;
   if (!face.Pairs) {
     // A run of the common script holds no Latin letter.
     std::array<bool, TPairWidths::Chars> covered{};
     for (std::size_t c = 0; c < covered.size(); ++c) {
       const Char ch = static_cast<Char>(TPairWidths::First + c);
-      covered[c] = face.Covers[ch] && (latin || PlainChars().Of(ch) != pkLatin);
+      covered[c] = face.Covers[ch] && (ALatin || PlainChars().Of(ch) != pkLatin);
     }
     face.Pairs = std::make_unique<TPairWidths>(RunAnalysis(face, script), covered);
   }
+  return face.Pairs.get();
+}
+
+// The width in device pixels of AText summed from the pair widths APairsOf(latin) gives for its
+// run's script: false when it is empty, or holds a character that is not printable ASCII or that
+// the face does not model.
+template <class F>
+bool SumPairs(StringView AText, F APairsOf, int& AWidth) {
+  if (AText.empty()) return false;
+  bool latin = false;
+  for (Char c : AText) {
+    if (c < TPairWidths::First || c > TPairWidths::Last) return false;
+    latin = latin || PlainChars().Of(c) == pkLatin;
+  }
+  const TPairWidths* pairs = APairsOf(latin);
   std::int64_t units = 0;
-  if (!face.Pairs->Width(AText, units)) return false;
+  if (!pairs || !pairs->Width(AText, units)) return false;
   AWidth = PixelsOf(units);
   return true;
+}
+
+}  // namespace
+
+bool PairWidth(TFontEntry& AFont, StringView AText, int& AWidth) {
+  return SumPairs(AText, [&](bool ALatin) { return PairWidthsOf(AFont, ALatin); }, AWidth);
 }
 
 namespace {
@@ -527,9 +542,9 @@ PangoLayout* LayoutOf(TTextLine* L) {
   return L->Layout;
 }
 
-// Measures AText in AFont into ALine (its layout and glyphs reused): as one run where that gives
-// the layout's width, else laid out.
-void ShapeText(TTextLine& ALine, TFontEntry* AFont, StringView AText, bool ARtl) {
+// Readies ALine (its layout and glyphs reused) for AText in AFont and measures it as one run where
+// that gives the layout's width: false when it is to be laid out (not done here).
+bool ShapeAsOneRun(TTextLine& ALine, TFontEntry* AFont, StringView AText, bool ARtl) {
   ALine.Offsets.clear();
   ALine.LaidOut = false;
   ALine.Font = AFont;
@@ -539,7 +554,12 @@ void ShapeText(TTextLine& ALine, TFontEntry* AFont, StringView AText, bool ARtl)
   StringView text = AFont->Symbol ? StringView(mapped) : AText;
   ALine.Utf8 = UTF8Encode(text);
   ALine.OneRun = !ARtl && ShapeOneRun(ALine, text);
-  if (!ALine.OneRun) ALine.Width = LayOut(ALine);
+  return ALine.OneRun;
+}
+
+// Measures AText in AFont into ALine: as one run where that gives the layout's width, else laid out.
+void ShapeText(TTextLine& ALine, TFontEntry* AFont, StringView AText, bool ARtl) {
+  if (!ShapeAsOneRun(ALine, AFont, AText, ARtl)) ALine.Width = LayOut(ALine);
 }
 
 // ---- Shaped lines ----
@@ -1182,10 +1202,12 @@ class TTextMeasurer {
 public:
   TTextMeasurer() : FPango(false) {}
 
-  // The width of AText in AFont (one of the GDI lock's fonts) in device pixels.
-  int Width(TFontEntry* AFont, StringView AText) {
-    ShapeText(FLine, CopyOf(AFont), AText, false);
-    return FLine.Width;
+  // The width of AText in AFont (one of the GDI lock's fonts) in device pixels, where AText is
+  // measured as one run; false when it is to be laid out.
+  bool OneRunWidth(TFontEntry* AFont, StringView AText, int& AWidth) {
+    if (!ShapeAsOneRun(FLine, CopyOf(AFont), AText, false)) return false;
+    AWidth = FLine.Width;
+    return true;
   }
 
 private:
@@ -1233,11 +1255,17 @@ void MeasureTogether(TFontEntry* AFont, const StringView* ATexts, std::size_t AC
   const std::size_t threads = std::clamp<std::size_t>(count / MinTextsPerThread, 1, std::min(cores, MaxMeasureThreads));
   std::vector<std::unique_ptr<TTextMeasurer>>& measurers = Measurers();
   while (measurers.size() < threads) measurers.push_back(std::make_unique<TTextMeasurer>());
+  // By thread, the texts it found to need a layout.
+  std::vector<std::vector<std::size_t>> laidOut(threads);
   threadtakes::RunTakes(threads, (count + TextsPerTake - 1) / TextsPerTake, [&](std::size_t Thread, std::size_t Take) {
     TTextMeasurer& measurer = *measurers[Thread];
     for (std::size_t k = Take * TextsPerTake, last = std::min(count, k + TextsPerTake); k < last; ++k)
-      AWidths[shaped[k]] = measurer.Width(AFont, ATexts[shaped[k]]);
+      if (!measurer.OneRunWidth(AFont, ATexts[shaped[k]], AWidths[shaped[k]])) laidOut[Thread].push_back(shaped[k]);
   });
+  // Layouts are made one at a time (LayoutLock): on the caller's thread once the others are done,
+  // rather than by threads waiting for each other, as the GDI lock's own lines.
+  for (const std::vector<std::size_t>& texts : laidOut)
+    for (std::size_t i : texts) AWidths[i] = ShapeLine(AFont, ATexts[i], false)->Width;
 }
 
 }  // namespace
@@ -1250,6 +1278,23 @@ BOOL GetTextExtentWidths(HDC ADC, const StringView* ATexts, std::size_t ACount, 
   const double sx = std::fabs(MappingOf(d).SX);
   for (std::size_t i = 0; i < ACount; ++i) AWidths[i] = static_cast<int>(std::lround(AWidths[i] / sx));
   return TRUE;
+}
+
+TPlainTextMeasure::TPlainTextMeasure(HDC ADC) {
+  std::lock_guard lock(Lock());
+  HDC__* d = DCOf(ADC);
+  if (!d) return;
+  TFontEntry* font = FontEntryOf(d);
+  FLatin = PairWidthsOf(*font, true);
+  FCommon = PairWidthsOf(*font, false);
+  FScale = std::fabs(MappingOf(d).SX);
+}
+
+bool TPlainTextMeasure::Width(StringView AText, int& AWidth) const {
+  int width = 0;
+  if (!SumPairs(AText, [this](bool ALatin) { return ALatin ? FLatin : FCommon; }, width)) return false;
+  AWidth = static_cast<int>(std::lround(width / FScale));
+  return true;
 }
 
 BOOL GetCharWidth32(HDC ADC, UINT AFirst, UINT ALast, int* AWidths) {

@@ -608,11 +608,13 @@ namespace {
 enum TAheadSize : std::uint8_t { asNone, asText, asEmpty };
 
 // The rows ahead of one display column: by row from the block's first, the one-line plain texts
-// that take the column's font (empty for the other rows), their hashes and their widths found
-// among those kept (-1: none); where Sizes, how they decide each cell's print size.
+// that take the column's font (empty for the other rows), and their widths: measured by Plain, else
+// found among those kept by their hashes (-1: none); where Sizes, how they decide each cell's print
+// size.
 struct TAheadColumn {
   Integer Col = 0, Real = 0;
   TPrintMeasurePass::TColumnFont* Kept = nullptr;
+  TPlainTextMeasure Plain{nullptr};
   const TKnownTextWidths* Known = nullptr;
   std::size_t KnownCount = 0;   // the texts Known held when they were looked up
   std::vector<String> Texts;
@@ -638,14 +640,24 @@ void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t
     if (text.find(u'\r') != String::npos || DetectCellTextKind(text, EnableHTML) != ctkPlain) continue;
     if (Column.Sizes) Column.Sized[i] = text.empty() ? asEmpty : asText;
     if (text.empty()) continue;
-    Column.Hashes[i] = std::hash<StringView>()(text);
+    int width = 0;
+    if (Column.Plain.Width(text, width)) Column.Widths[i] = width;
+    else Column.Hashes[i] = std::hash<StringView>()(text);
     Column.Texts[i] = std::move(text);
   }
   if (!Column.Known) return;
-  const std::vector<StringView> texts(Column.Texts.begin() + From, Column.Texts.begin() + To);
-  Column.Known->FindAll(texts.data(), Column.Hashes.data() + From, To - From, Column.Widths.data() + From);
-  for (std::size_t i = From; i < To; ++i)
-    if (Column.Texts[i].empty()) Column.Widths[i] = -1;
+  // The other texts are looked for among those kept.
+  std::vector<StringView> texts;
+  std::vector<std::size_t> hashes, rows;
+  for (std::size_t i = From; i < To; ++i) {
+    if (Column.Texts[i].empty() || Column.Widths[i] >= 0) continue;
+    texts.push_back(Column.Texts[i]);
+    hashes.push_back(Column.Hashes[i]);
+    rows.push_back(i);
+  }
+  std::vector<Integer> found(texts.size());
+  Column.Known->FindAll(texts.data(), hashes.data(), texts.size(), found.data());
+  for (std::size_t k = 0; k < rows.size(); ++k) Column.Widths[rows[k]] = found[k];
 }
 
 // Rows a thread reads of a column at a time, and threads reading at most.
@@ -712,6 +724,8 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     column.Real = Grid->DisplToRealCol(j);
     column.Kept = kept;
     SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
+    // The canvas's handle comes with its font selected.
+    column.Plain = TPlainTextMeasure(run.Canvas->GetHandle());
     column.Known = run.TextWidths.KeptWidths(run.Canvas);
     column.KnownCount = column.Known ? column.Known->Count() : 0;
     // The earlier block's texts and widths make room for this one's.
