@@ -5,9 +5,12 @@
 #include "platform/win/tests/GdiTestUtil.h"
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -773,13 +776,13 @@ TEST(GdiText, TextsMeasuredTogetherRefuseWhatIsMissing) {
 
 namespace {
 
-// The widths ShapeLine gives ATexts in the DC's font: each text shaped (as one run, or laid out).
-std::vector<int> ShapedWidths(HDC ADC, const std::vector<String>& ATexts) {
-  std::lock_guard lock(gdi::Lock());
-  gdi::TFontEntry* font = gdi::FontEntryOf(gdi::DCOf(ADC));
-  std::vector<int> widths;
-  for (const String& text : ATexts) widths.push_back(gdi::LineWidth(gdi::ShapeLine(font, text, false)));
-  return widths;
+// The width GetTextExtentExPoint gives AText when asked how many of its characters fit: its shaped
+// line's, as one run or laid out.
+int ShapedWidth(HDC ADC, const String& AText) {
+  int fit = 0;
+  SIZE size{-1, -1};
+  GetTextExtentExPoint(ADC, AText.c_str(), static_cast<int>(AText.size()), INT_MAX, &fit, nullptr, &size);
+  return size.cx;
 }
 
 // Whether the DC's font sums AText's width from its pairs rather than shaping it.
@@ -825,22 +828,46 @@ TEST(GdiText, PlainTextsSummedFromPairsHaveTheirShapedWidths) {
       {u"Courier New", 10, FW_NORMAL, false, false},    {u"Verdana", 11, FW_NORMAL, false, false},
       {u"Verdana", 8, FW_BOLD, true, false},            {u"DejaVu Serif", 7, FW_SEMIBOLD, false, false},
       {u"Liberation Sans Narrow", 13, FW_NORMAL, false, false}, {u"Comic Sans MS", 10, FW_NORMAL, false, false},
+      {u"Symbol", 10, FW_NORMAL, false, false},
+  };
+  struct TDevice {
+    int Dpi, MapMode;
   };
   for (const TFontCase& fc : fonts) {
-    for (int dpi : {96, 144}) {
+    for (const TDevice& device : {TDevice{96, MM_TEXT}, TDevice{144, MM_TEXT}, TDevice{600, MM_LOMETRIC}}) {
       TGdiCanvas c;
-      SetDCResolution(c.DC, dpi, dpi);
-      TOwnedObjectScope f(c.DC, MakeCaseFont(fc, dpi));
-      const std::vector<int> shaped = ShapedWidths(c.DC, texts);
+      SetDCResolution(c.DC, device.Dpi, device.Dpi);
+      SetMapMode(c.DC, device.MapMode);
+      TOwnedObjectScope f(c.DC, MakeCaseFont(fc, device.MapMode == MM_LOMETRIC ? 254 : device.Dpi));
       std::vector<int> together(texts.size(), -1);
       ASSERT_TRUE(GetTextExtentWidths(c.DC, views.data(), views.size(), together.data()));
+      // The plain measure on several threads at once, each over every text.
+      const TPlainTextMeasure plain(c.DC);
+      std::vector<std::vector<int>> plainWidths(4, std::vector<int>(texts.size(), -1));
+      {
+        std::vector<std::jthread> threads;
+        for (std::vector<int>& widths : plainWidths)
+          threads.emplace_back([&] {
+            for (std::size_t i = 0; i < texts.size(); ++i) plain.Width(texts[i], widths[i]);
+          });
+      }
+      std::size_t summed = 0;
       for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string where = UTF8Encode(fc.Face) + " " + std::to_string(fc.Points) + "pt " +
                                   std::to_string(fc.Weight) + (fc.Italic ? " italic" : "") + " @" +
-                                  std::to_string(dpi) + " \"" + UTF8Encode(texts[i]) + "\"";
-        ASSERT_EQ(together[i], shaped[i]) << where;
-        ASSERT_EQ(Extent(c.DC, texts[i]).cx, shaped[i]) << where;
+                                  std::to_string(device.Dpi) + " mode " + std::to_string(device.MapMode) + " \"" +
+                                  UTF8Encode(texts[i]) + "\"";
+        const int shaped = ShapedWidth(c.DC, texts[i]);
+        ASSERT_EQ(together[i], shaped) << where;
+        ASSERT_EQ(Extent(c.DC, texts[i]).cx, shaped) << where;
+        for (const std::vector<int>& widths : plainWidths)
+          if (widths[i] >= 0) ASSERT_EQ(widths[i], shaped) << where;
+        summed += plainWidths[0][i] >= 0;
       }
+      // Liberation Sans, which Tahoma is drawn with, leaves every one of these texts to its pairs;
+      // the symbol-encoded face none.
+      if (std::u16string_view(fc.Face) == u"Tahoma") EXPECT_EQ(summed, texts.size()) << UTF8Encode(fc.Face);
+      if (std::u16string_view(fc.Face) == u"Symbol") EXPECT_EQ(summed, 0u);
     }
   }
 }
