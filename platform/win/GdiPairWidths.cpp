@@ -386,11 +386,10 @@ TPairWidths::TPairWidths(const PangoAnalysis& AAnalysis, const std::array<bool, 
 bool TPairWidths::Width(StringView AText, std::int64_t& AUnits) const {
   const std::size_t n = AText.size();
   if (n == 0) return false;
-  for (Char c : AText)
-    if (!Modelled(c)) return false;
   std::int64_t units = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t c = Index(AText[i]);
+    if (c >= Chars || !FModelled[c] || (i + 1 < n && !Modelled(AText[i + 1]))) return false;
     const std::size_t slot = FAfterSlot[c];
     if (slot == NoSlot || i == 0) units += i + 1 == n ? FAlone[c] : FBefore[c * Chars + Index(AText[i + 1])];
     else if (i + 1 == n) units += FAfter[slot * Chars + Index(AText[i - 1])];

@@ -483,10 +483,11 @@ const TPairWidths* PairWidthsOf(TFontEntry& AFont, bool ALatin) {
 template <class F>
 bool SumPairs(StringView AText, F APairsOf, int& AWidth) {
   if (AText.empty()) return false;
+  // Of printable ASCII, the letters are Latin and the rest common.
   bool latin = false;
   for (Char c : AText) {
     if (c < TPairWidths::First || c > TPairWidths::Last) return false;
-    latin = latin || PlainChars().Of(c) == pkLatin;
+    latin = latin || static_cast<Char>((c | 0x20) - u'a') < 26;
   }
   const TPairWidths* pairs = APairsOf(latin);
   std::int64_t units = 0;
@@ -1293,7 +1294,7 @@ TPlainTextMeasure::TPlainTextMeasure(HDC ADC) {
 bool TPlainTextMeasure::Width(StringView AText, int& AWidth) const {
   int width = 0;
   if (!SumPairs(AText, [this](bool ALatin) { return ALatin ? FLatin : FCommon; }, width)) return false;
-  AWidth = static_cast<int>(std::lround(width / FScale));
+  AWidth = FScale == 1 ? width : static_cast<int>(std::lround(width / FScale));
   return true;
 }
 
