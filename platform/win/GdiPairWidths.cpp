@@ -334,7 +334,10 @@ TPairWidths::TPairWidths(const PangoAnalysis& AAnalysis, const std::array<bool, 
   // The 'kern' table adds a pair's kerning to both glyphs' advances: the second's width depends on
   // the glyph before it too.
   TGlyphSet seconds;
-  if (KernTableApplies(face, AAnalysis) && !KernPairsAfter(face, reached.Set, seconds.Set)) return;
+  if (KernTableApplies(face, AAnalysis) && !KernPairsAfter(face, reached.Set, seconds.Set)) {
+    FModelled.fill(false);
+    return;
+  }
   std::size_t slots = 0;
   for (std::size_t c = 0; c < Chars; ++c) {
     if (!FModelled[c] || !Meet(reach[c]->Set, seconds.Set)) continue;
