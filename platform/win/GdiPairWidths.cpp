@@ -11,9 +11,13 @@
 // Every lookup of the face's GSUB and GPOS tables is read, whichever features reach it, so that
 // features a font's configuration turns on are covered too; a character whose glyphs (its own and
 // those single substitutions make of it) any other lookup can start at is not modelled, nor a
-// glyph the face classes as a mark or a ligature. Faces with Apple's layout tables, or whose
-// 'kern' table the shaper may apply (it splits a pair's kerning between both glyphs), are not
-// modelled at all.
+// glyph the face classes as a mark or a ligature. Where the shaper applies the face's 'kern' table
+// (for a run whose script and language system in the GPOS table has no 'kern' feature), it splits a
+// pair's kerning between both glyphs: a character that is the second of such a pair takes its width
+// between the characters before and after it, read from the shaper for every three (at most
+// MaxAfter such characters; more are not modelled). Faces with Apple's layout tables, or a 'kern'
+// table of another kind, are not modelled at all; every pair and three is checked to shape into
+// its characters' own glyphs.
 #include "platform/win/GdiPairWidthsInternal.h"
 
 #include <hb-aat.h>

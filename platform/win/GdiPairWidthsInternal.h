@@ -1,8 +1,8 @@
 #pragma once
 // The widths of printable ASCII texts shaped as one run in one face, summed from the widths the
-// shaper gives each character before each other one, where the face's tables show that shaping
-// such a text does no more than give each character its glyph and adjust a glyph's advance for
-// the glyph after it. Not for use outside platform/win.
+// shaper gives each character before each other one (and, for a few, between two others), where the
+// face's tables show that shaping such a text does no more than give each character its glyph and
+// adjust a glyph's advance for the glyphs beside it. Not for use outside platform/win.
 #include <pango/pango.h>
 
 #include <array>
