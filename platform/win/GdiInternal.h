@@ -351,6 +351,11 @@ struct TFontMetrics {
 struct TFontEntry;
 TFontEntry* FontEntryOf(HDC__* D);
 const TFontMetrics& MetricsOf(TFontEntry* AFont);
+// The width in device pixels of a line of printable ASCII characters in AFont as shaping it as
+// one run gives it, summed from the widths its face gives each character before each other one
+// rather than shaped: false when the face does not model one of its characters (see
+// GdiPairWidthsInternal.h). Reads the face's tables on first use: only on the thread that owns AFont.
+bool PairWidth(TFontEntry& AFont, StringView AText, int& AWidth);
 // A shaped line of text (cached); widths in device pixels.
 struct TTextLine;
 TTextLine* ShapeLine(TFontEntry* AFont, StringView AText, bool ARtl);

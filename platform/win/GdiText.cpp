@@ -1,6 +1,7 @@
 // Fonts and text output: LOGFONT resolved to Pango fonts with family substitution, metrics, shaped
 // and cached lines, TextOut and ExtTextOut.
 #include "platform/win/GdiInternal.h"
+#include "platform/win/GdiPairWidthsInternal.h"
 #include "platform/win/GdiTextWidths.h"
 
 #include <cairo.h>
@@ -8,6 +9,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cmath>
@@ -75,6 +77,7 @@ struct TRunFace {
   PangoLanguage* Language = nullptr;
   std::vector<bool> Covers;          // by code point
   bool Ready = false;
+  std::unique_ptr<TPairWidths> Pairs;   // printable ASCII widths, made on first use
   TRunFace() = default;
   TRunFace(const TRunFace&) = delete;
   TRunFace& operator=(const TRunFace&) = delete;
@@ -408,6 +411,16 @@ const TRunFace& RunFaceOf(TFontEntry& AFont, PangoScript AScript) {
   return face;
 }
 
+// How a run of one script is shaped in the face.
+PangoAnalysis RunAnalysis(const TRunFace& AFace, PangoScript AScript) {
+  PangoAnalysis analysis{};
+  analysis.font = AFace.Font;
+  analysis.gravity = PANGO_GRAVITY_SOUTH;
+  analysis.script = static_cast<guint8>(AScript);
+  analysis.language = AFace.Language;
+  return analysis;
+}
+
 // Pango units to whole pixels, rounded half up, for lengths beyond an int of Pango units.
 int PixelsOf(std::int64_t AUnits) {
   const std::int64_t pixels = (AUnits + PANGO_SCALE / 2) >> 10;   // PANGO_SCALE is 1 << 10
@@ -436,11 +449,7 @@ bool ShapeOneRun(TTextLine& L, StringView AText) {
   if (!face.Font) return false;
   for (Char c : AText)
     if (!face.Covers[c]) return false;
-  PangoAnalysis analysis{};
-  analysis.font = face.Font;
-  analysis.gravity = PANGO_GRAVITY_SOUTH;
-  analysis.script = static_cast<guint8>(script);
-  analysis.language = face.Language;
+  const PangoAnalysis analysis = RunAnalysis(face, script);
   if (!L.Glyphs) L.Glyphs = pango_glyph_string_new();
   const char* text = L.Utf8.data();
   const int length = static_cast<int>(L.Utf8.size());
@@ -449,6 +458,51 @@ bool ShapeOneRun(TTextLine& L, StringView AText) {
   L.Width = RunWidth(*L.Glyphs);
   return true;
 }
+
+// The pair widths of AFont's face for runs of Latin letters or of the common script, made on first
+// use (nullptr when no face of AFont's is picked for such runs or AFont is symbol-encoded).
+const TPairWidths* PairWidthsOf(TFontEntry& AFont, bool ALatin) {
+  const PangoScript script = ALatin ? PANGO_SCRIPT_LATIN : PANGO_SCRIPT_COMMON;
+  if (AFont.Symbol || !RunFaceOf(AFont, script).Font) return nullptr;
+  TRunFace& face = ALatin ? AFont.LatinRun : AFont.CommonRun;
+  if (!face.Pairs) {
+    // A run of the common script holds no Latin letter.
+    std::array<bool, TPairWidths::Chars> covered{};
+    for (std::size_t c = 0; c < covered.size(); ++c) {
+      const Char ch = static_cast<Char>(TPairWidths::First + c);
+      covered[c] = face.Covers[ch] && (ALatin || PlainChars().Of(ch) != pkLatin);
+    }
+    face.Pairs = std::make_unique<TPairWidths>(RunAnalysis(face, script), covered);
+  }
+  return face.Pairs.get();
+}
+
+// The width in device pixels of AText summed from the pair widths APairsOf(latin) gives for its
+// run's script: false when it is empty, or holds a character that is not printable ASCII or that
+// the face does not model.
+template <class F>
+bool SumPairs(StringView AText, F APairsOf, int& AWidth) {
+  if (AText.empty()) return false;
+  // Of printable ASCII, the letters are Latin and the rest common.
+  bool latin = false;
+  for (Char c : AText) {
+    if (c < TPairWidths::First || c > TPairWidths::Last) return false;
+    latin = latin || static_cast<Char>((c | 0x20) - u'a') < 26;
+  }
+  const TPairWidths* pairs = APairsOf(latin);
+  std::int64_t units = 0;
+  if (!pairs || !pairs->Width(AText, units)) return false;
+  AWidth = PixelsOf(units);
+  return true;
+}
+
+}  // namespace
+
+bool PairWidth(TFontEntry& AFont, StringView AText, int& AWidth) {
+  return SumPairs(AText, [&](bool ALatin) { return PairWidthsOf(AFont, ALatin); }, AWidth);
+}
+
+namespace {
 
 // Layouts are made one at a time across all threads, each thread's Pango state its own
 // notwithstanding: a layout reads its glyphs' extents through cairo, whose glyph cache (1.16) is
@@ -489,9 +543,9 @@ PangoLayout* LayoutOf(TTextLine* L) {
   return L->Layout;
 }
 
-// Measures AText in AFont into ALine (its layout and glyphs reused): as one run where that gives
-// the layout's width, else laid out.
-void ShapeText(TTextLine& ALine, TFontEntry* AFont, StringView AText, bool ARtl) {
+// Readies ALine (its layout and glyphs reused) for AText in AFont and measures it as one run where
+// that gives the layout's width: false when it is to be laid out (not done here).
+bool ShapeAsOneRun(TTextLine& ALine, TFontEntry* AFont, StringView AText, bool ARtl) {
   ALine.Offsets.clear();
   ALine.LaidOut = false;
   ALine.Font = AFont;
@@ -501,7 +555,12 @@ void ShapeText(TTextLine& ALine, TFontEntry* AFont, StringView AText, bool ARtl)
   StringView text = AFont->Symbol ? StringView(mapped) : AText;
   ALine.Utf8 = UTF8Encode(text);
   ALine.OneRun = !ARtl && ShapeOneRun(ALine, text);
-  if (!ALine.OneRun) ALine.Width = LayOut(ALine);
+  return ALine.OneRun;
+}
+
+// Measures AText in AFont into ALine: as one run where that gives the layout's width, else laid out.
+void ShapeText(TTextLine& ALine, TFontEntry* AFont, StringView AText, bool ARtl) {
+  if (!ShapeAsOneRun(ALine, AFont, AText, ARtl)) ALine.Width = LayOut(ALine);
 }
 
 // ---- Shaped lines ----
@@ -1106,11 +1165,14 @@ BOOL GetTextExtentExPoint(HDC ADC, LPCWSTR AText, int ACount, int AMaxExtent, in
   if (!d || ACount < 0 || (!AText && ACount > 0)) return FALSE;
   TFontEntry* f = FontEntryOf(d);
   StringView text(AText ? AText : u"", static_cast<std::size_t>(ACount));
-  TTextLine* line = ShapeLine(f, text, false);
   TMapping mp = MappingOf(d);
   double sx = std::fabs(mp.SX), sy = std::fabs(mp.SY);
+  // The size alone of a plain text needs no shaped line.
+  int width = 0;
+  TTextLine* line = !AFit && !ADx && PairWidth(*f, text, width) ? nullptr : ShapeLine(f, text, false);
+  if (line) width = line->Width;
   if (ASize) {
-    ASize->cx = static_cast<LONG>(std::lround(line->Width / sx));
+    ASize->cx = static_cast<LONG>(std::lround(width / sx));
     ASize->cy = static_cast<LONG>(std::lround(f->Metrics.Height / sy));
   }
   if (AFit || ADx) {
@@ -1141,10 +1203,12 @@ class TTextMeasurer {
 public:
   TTextMeasurer() : FPango(false) {}
 
-  // The width of AText in AFont (one of the GDI lock's fonts) in device pixels.
-  int Width(TFontEntry* AFont, StringView AText) {
-    ShapeText(FLine, CopyOf(AFont), AText, false);
-    return FLine.Width;
+  // The width of AText in AFont (one of the GDI lock's fonts) in device pixels, where AText is
+  // measured as one run; false when it is to be laid out.
+  bool OneRunWidth(TFontEntry* AFont, StringView AText, int& AWidth) {
+    if (!ShapeAsOneRun(FLine, CopyOf(AFont), AText, false)) return false;
+    AWidth = FLine.Width;
+    return true;
   }
 
 private:
@@ -1183,15 +1247,26 @@ constexpr std::size_t TextsPerTake = 64;
 // the caller's and others started for the call, each taking the next texts as it gets through
 // its own. An error on any thread is raised on the caller's once all have stopped.
 void MeasureTogether(TFontEntry* AFont, const StringView* ATexts, std::size_t ACount, int* AWidths) {
+  // The texts whose widths the face's pairs give are summed here, the others shaped on the threads.
+  std::vector<std::size_t> shaped;
+  for (std::size_t i = 0; i < ACount; ++i)
+    if (!PairWidth(*AFont, ATexts[i], AWidths[i])) shaped.push_back(i);
+  const std::size_t count = shaped.size();
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads = std::clamp<std::size_t>(ACount / MinTextsPerThread, 1, std::min(cores, MaxMeasureThreads));
+  const std::size_t threads = std::clamp<std::size_t>(count / MinTextsPerThread, 1, std::min(cores, MaxMeasureThreads));
   std::vector<std::unique_ptr<TTextMeasurer>>& measurers = Measurers();
   while (measurers.size() < threads) measurers.push_back(std::make_unique<TTextMeasurer>());
-  threadtakes::RunTakes(threads, (ACount + TextsPerTake - 1) / TextsPerTake, [&](std::size_t Thread, std::size_t Take) {
+  // By thread, the texts it found to need a layout.
+  std::vector<std::vector<std::size_t>> laidOut(threads);
+  threadtakes::RunTakes(threads, (count + TextsPerTake - 1) / TextsPerTake, [&](std::size_t Thread, std::size_t Take) {
     TTextMeasurer& measurer = *measurers[Thread];
-    for (std::size_t i = Take * TextsPerTake, last = std::min(ACount, i + TextsPerTake); i < last; ++i)
-      AWidths[i] = measurer.Width(AFont, ATexts[i]);
+    for (std::size_t k = Take * TextsPerTake, last = std::min(count, k + TextsPerTake); k < last; ++k)
+      if (!measurer.OneRunWidth(AFont, ATexts[shaped[k]], AWidths[shaped[k]])) laidOut[Thread].push_back(shaped[k]);
   });
+  // Layouts are made one at a time (LayoutLock): on the caller's thread once the others are done,
+  // rather than by threads waiting for each other, as the GDI lock's own lines.
+  for (const std::vector<std::size_t>& texts : laidOut)
+    for (std::size_t i : texts) AWidths[i] = ShapeLine(AFont, ATexts[i], false)->Width;
 }
 
 }  // namespace
@@ -1204,6 +1279,23 @@ BOOL GetTextExtentWidths(HDC ADC, const StringView* ATexts, std::size_t ACount, 
   const double sx = std::fabs(MappingOf(d).SX);
   for (std::size_t i = 0; i < ACount; ++i) AWidths[i] = static_cast<int>(std::lround(AWidths[i] / sx));
   return TRUE;
+}
+
+TPlainTextMeasure::TPlainTextMeasure(HDC ADC) {
+  std::lock_guard lock(Lock());
+  HDC__* d = DCOf(ADC);
+  if (!d) return;
+  TFontEntry* font = FontEntryOf(d);
+  FLatin = PairWidthsOf(*font, true);
+  FCommon = PairWidthsOf(*font, false);
+  FScale = std::fabs(MappingOf(d).SX);
+}
+
+bool TPlainTextMeasure::Width(StringView AText, int& AWidth) const {
+  int width = 0;
+  if (!SumPairs(AText, [this](bool ALatin) { return ALatin ? FLatin : FCommon; }, width)) return false;
+  AWidth = FScale == 1 ? width : static_cast<int>(std::lround(width / FScale));
+  return true;
 }
 
 BOOL GetCharWidth32(HDC ADC, UINT AFirst, UINT ALast, int* AWidths) {

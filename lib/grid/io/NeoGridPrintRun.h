@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
@@ -70,22 +71,54 @@ public:
   // The longest text kept: a block's characters.
   static constexpr std::size_t BlockChars = std::size_t(1) << 14;
 private:
-  static constexpr std::uint32_t Unused = 0xFFFFFFFFu;
+  // An empty slot is all zeros.
+  static constexpr std::uint32_t Unused = 0;
   struct TSlot {
     std::uint32_t Hash = 0;
-    std::uint32_t Place = Unused;   // block * BlockChars + offset; Unused: an empty slot
+    std::uint32_t Place = Unused;   // 1 + block * BlockChars + offset; Unused: an empty slot
     std::uint32_t Length = 0;
     Integer Width = 0;
   };
+  // Slots made empty: on huge pages of their own from a huge page's size on, so that a table of
+  // millions faults in 2 MB at a time rather than 4 KB (from the heap under AddressSanitizer,
+  // which checks each access there).
+  class TSlots {
+  public:
+    TSlots() = default;
+    explicit TSlots(std::size_t Count);
+    TSlots(TSlots&& Other) noexcept { Swap(Other); }
+    TSlots& operator=(TSlots&& Other) noexcept {
+      TSlots(std::move(Other)).Swap(*this);
+      return *this;
+    }
+    ~TSlots();
+    std::size_t size() const { return FCount; }
+    bool empty() const { return FCount == 0; }
+    TSlot& operator[](std::size_t I) { return FData[I]; }
+    const TSlot& operator[](std::size_t I) const { return FData[I]; }
+    const TSlot* begin() const { return FData; }
+    const TSlot* end() const { return FData + FCount; }
+    void Swap(TSlots& Other) noexcept {
+      std::swap(FData, Other.FData);
+      std::swap(FCount, Other.FCount);
+      std::swap(FMapped, Other.FMapped);
+    }
+
+  private:
+    TSlot* FData = nullptr;
+    std::size_t FCount = 0;
+    bool FMapped = false;
+  };
   static std::uint32_t ShortHash(std::size_t Hash) { return static_cast<std::uint32_t>(Hash ^ (Hash >> 32)); }
   StringView TextAt(const TSlot& Slot) const {
-    return StringView(FBlocks[Slot.Place / BlockChars].get() + Slot.Place % BlockChars, Slot.Length);
+    const std::uint32_t place = Slot.Place - 1;
+    return StringView(FBlocks[place / BlockChars].get() + place % BlockChars, Slot.Length);
   }
   void Grow();
 
   std::vector<std::unique_ptr<Char[]>> FBlocks;
   std::size_t FLastUsed = BlockChars;   // characters used of the last block
-  std::vector<TSlot> FSlots;            // a power of two of them, at most three quarters used
+  TSlots FSlots;                        // a power of two of them, at most three quarters used
   std::size_t FCount = 0;
 };
 

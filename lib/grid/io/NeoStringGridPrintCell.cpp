@@ -4,8 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
+#include "platform/rtl/HugePages.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/TakesOnThreads.h"
 #include "platform/ui/CanvasScope.h"
@@ -370,7 +373,7 @@ bool TKnownTextWidths::Add(StringView Text, std::size_t Hash, Integer Width) {
   FLastUsed += Text.size();
   TSlot added;
   added.Hash = ShortHash(Hash);
-  added.Place = static_cast<std::uint32_t>(place);
+  added.Place = static_cast<std::uint32_t>(place + 1);
   added.Length = static_cast<std::uint32_t>(Text.size());
   added.Width = Width;
   const std::size_t mask = FSlots.size() - 1;
@@ -381,9 +384,24 @@ bool TKnownTextWidths::Add(StringView Text, std::size_t Hash, Integer Width) {
   return true;
 }
 
+TKnownTextWidths::TSlots::TSlots(std::size_t Count) : FCount(Count) {
+#if !defined(__SANITIZE_ADDRESS__)
+  if (Count * sizeof(TSlot) >= hugepages::PageBytes)
+    FData = static_cast<TSlot*>(hugepages::Map(hugepages::WholePages(Count * sizeof(TSlot))));
+  FMapped = FData != nullptr;
+#endif
+  if (!FData) FData = static_cast<TSlot*>(std::calloc(Count, sizeof(TSlot)));
+  if (!FData) throw std::bad_alloc();
+}
+
+TKnownTextWidths::TSlots::~TSlots() {
+  if (FMapped) hugepages::Unmap(FData, hugepages::WholePages(FCount * sizeof(TSlot)));
+  else std::free(FData);
+}
+
 void TKnownTextWidths::Grow() {
-  std::vector<TSlot> old(std::max<std::size_t>(1024, FSlots.size() * 2));
-  old.swap(FSlots);
+  TSlots old(std::max<std::size_t>(1024, FSlots.size() * 2));
+  old.Swap(FSlots);
   const std::size_t mask = FSlots.size() - 1;
   for (const TSlot& slot : old) {
     if (slot.Place == Unused) continue;
@@ -590,11 +608,13 @@ namespace {
 enum TAheadSize : std::uint8_t { asNone, asText, asEmpty };
 
 // The rows ahead of one display column: by row from the block's first, the one-line plain texts
-// that take the column's font (empty for the other rows), their hashes and their widths found
-// among those kept (-1: none); where Sizes, how they decide each cell's print size.
+// that take the column's font (empty for the other rows), and their widths: measured by Plain, else
+// found among those kept by their hashes (-1: none); where Sizes, how they decide each cell's print
+// size.
 struct TAheadColumn {
   Integer Col = 0, Real = 0;
   TPrintMeasurePass::TColumnFont* Kept = nullptr;
+  TPlainTextMeasure Plain{nullptr};
   const TKnownTextWidths* Known = nullptr;
   std::size_t KnownCount = 0;   // the texts Known held when they were looked up
   std::vector<String> Texts;
@@ -620,14 +640,24 @@ void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t
     if (text.find(u'\r') != String::npos || DetectCellTextKind(text, EnableHTML) != ctkPlain) continue;
     if (Column.Sizes) Column.Sized[i] = text.empty() ? asEmpty : asText;
     if (text.empty()) continue;
-    Column.Hashes[i] = std::hash<StringView>()(text);
+    int width = 0;
+    if (Column.Plain.Width(text, width)) Column.Widths[i] = width;
+    else Column.Hashes[i] = std::hash<StringView>()(text);
     Column.Texts[i] = std::move(text);
   }
   if (!Column.Known) return;
-  const std::vector<StringView> texts(Column.Texts.begin() + From, Column.Texts.begin() + To);
-  Column.Known->FindAll(texts.data(), Column.Hashes.data() + From, To - From, Column.Widths.data() + From);
-  for (std::size_t i = From; i < To; ++i)
-    if (Column.Texts[i].empty()) Column.Widths[i] = -1;
+  // The other texts are looked for among those kept.
+  std::vector<StringView> texts;
+  std::vector<std::size_t> hashes, rows;
+  for (std::size_t i = From; i < To; ++i) {
+    if (Column.Texts[i].empty() || Column.Widths[i] >= 0) continue;
+    texts.push_back(Column.Texts[i]);
+    hashes.push_back(Column.Hashes[i]);
+    rows.push_back(i);
+  }
+  std::vector<Integer> found(texts.size());
+  Column.Known->FindAll(texts.data(), hashes.data(), texts.size(), found.data());
+  for (std::size_t k = 0; k < rows.size(); ++k) Column.Widths[rows[k]] = found[k];
 }
 
 // Rows a thread reads of a column at a time, and threads reading at most.
@@ -694,6 +724,8 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     column.Real = Grid->DisplToRealCol(j);
     column.Kept = kept;
     SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
+    // The canvas's handle comes with its font selected.
+    column.Plain = TPlainTextMeasure(run.Canvas->GetHandle());
     column.Known = run.TextWidths.KeptWidths(run.Canvas);
     column.KnownCount = column.Known ? column.Known->Count() : 0;
     // The earlier block's texts and widths make room for this one's.

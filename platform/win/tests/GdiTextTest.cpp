@@ -5,9 +5,12 @@
 #include "platform/win/tests/GdiTestUtil.h"
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -769,4 +772,126 @@ TEST(GdiText, TextsMeasuredTogetherRefuseWhatIsMissing) {
   EXPECT_TRUE(GetTextExtentWidths(c.DC, nullptr, 0, nullptr));
   EXPECT_TRUE(GetTextExtentWidths(c.DC, &text, 1, &width));
   EXPECT_EQ(width, Extent(c.DC, String(text)).cx);
+}
+
+namespace {
+
+// The width GetTextExtentExPoint gives AText when asked how many of its characters fit: its shaped
+// line's, as one run or laid out.
+int ShapedWidth(HDC ADC, const String& AText) {
+  int fit = 0;
+  SIZE size{-1, -1};
+  GetTextExtentExPoint(ADC, AText.c_str(), static_cast<int>(AText.size()), INT_MAX, &fit, nullptr, &size);
+  return size.cx;
+}
+
+// Whether the DC's font sums AText's width from its pairs rather than shaping it.
+bool SummedFromPairs(HDC ADC, const String& AText) {
+  std::lock_guard lock(gdi::Lock());
+  int width = 0;
+  return gdi::PairWidth(*gdi::FontEntryOf(gdi::DCOf(ADC)), AText, width);
+}
+
+// Texts of printable ASCII: each character alone and before each other one, the kerning pairs and
+// ligatures of the packaged faces, runs of the same kerning pair, and random texts of digits,
+// blanks and characters that kern.
+std::vector<String> PlainAsciiTexts() {
+  std::vector<String> texts;
+  for (Char a = 0x20; a <= 0x7E; ++a) {
+    texts.push_back(String(1, a));
+    for (Char b = 0x20; b <= 0x7E; ++b) texts.push_back(String{a, b});
+  }
+  for (const char16_t* text :
+       {u"AV", u"To", u"WAVE", u"Yo.", u"LT", u"P,", u"fi", u"fl", u"ff", u"ffi", u"ffl", u"office", u"affluent",
+        u"11", u"111", u"1111", u"T1", u" 1 ", u"1 1", u"Zeile 1000000", u"Nr 11", u"12.11.2011", u"+41 21 111 11",
+        u"The quick brown fox jumps over the lazy dog.", u"  blanks  ", u"---", u"(1.5) [2] {3} <4> 5% #6 *7 @8"})
+    texts.push_back(text);
+  std::mt19937 rng(1217);
+  const String pool = u"0123456789111 .,-:AVTWYLPfilo";
+  for (int i = 0; i < 600; ++i) {
+    String text;
+    for (std::size_t n = 1 + rng() % 16; n > 0; --n) text.push_back(pool[rng() % pool.size()]);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+}  // namespace
+
+TEST(GdiText, PlainTextsSummedFromPairsHaveTheirShapedWidths) {
+  const std::vector<String> texts = PlainAsciiTexts();
+  std::vector<StringView> views(texts.begin(), texts.end());
+  const TFontCase fonts[] = {
+      {u"Tahoma", 8, FW_NORMAL, false, false},          {u"Tahoma", 9, FW_BOLD, false, false},
+      {u"Tahoma", 13, FW_NORMAL, true, false},          {u"Tahoma", 10, FW_BOLD, true, true},
+      {u"Times New Roman", 12, FW_NORMAL, false, false}, {u"Times New Roman", 9, FW_BOLD, true, false},
+      {u"Courier New", 10, FW_NORMAL, false, false},    {u"Verdana", 11, FW_NORMAL, false, false},
+      {u"Verdana", 8, FW_BOLD, true, false},            {u"DejaVu Serif", 7, FW_SEMIBOLD, false, false},
+      {u"Liberation Sans Narrow", 13, FW_NORMAL, false, false}, {u"Comic Sans MS", 10, FW_NORMAL, false, false},
+      {u"Symbol", 10, FW_NORMAL, false, false},
+  };
+  struct TDevice {
+    int Dpi, MapMode;
+  };
+  for (const TFontCase& fc : fonts) {
+    for (const TDevice& device : {TDevice{96, MM_TEXT}, TDevice{144, MM_TEXT}, TDevice{600, MM_LOMETRIC}}) {
+      TGdiCanvas c;
+      SetDCResolution(c.DC, device.Dpi, device.Dpi);
+      SetMapMode(c.DC, device.MapMode);
+      TOwnedObjectScope f(c.DC, MakeCaseFont(fc, device.MapMode == MM_LOMETRIC ? 254 : device.Dpi));
+      std::vector<int> together(texts.size(), -1);
+      ASSERT_TRUE(GetTextExtentWidths(c.DC, views.data(), views.size(), together.data()));
+      // The plain measure on several threads at once, each over every text.
+      const TPlainTextMeasure plain(c.DC);
+      std::vector<std::vector<int>> plainWidths(4, std::vector<int>(texts.size(), -1));
+      {
+        std::vector<std::jthread> threads;
+        for (std::vector<int>& widths : plainWidths)
+          threads.emplace_back([&] {
+            for (std::size_t i = 0; i < texts.size(); ++i) plain.Width(texts[i], widths[i]);
+          });
+      }
+      std::size_t summed = 0;
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string where = UTF8Encode(fc.Face) + " " + std::to_string(fc.Points) + "pt " +
+                                  std::to_string(fc.Weight) + (fc.Italic ? " italic" : "") + " @" +
+                                  std::to_string(device.Dpi) + " mode " + std::to_string(device.MapMode) + " \"" +
+                                  UTF8Encode(texts[i]) + "\"";
+        const int shaped = ShapedWidth(c.DC, texts[i]);
+        ASSERT_EQ(together[i], shaped) << where;
+        ASSERT_EQ(Extent(c.DC, texts[i]).cx, shaped) << where;
+        for (const std::vector<int>& widths : plainWidths)
+          if (widths[i] >= 0) ASSERT_EQ(widths[i], shaped) << where;
+        summed += plainWidths[0][i] >= 0;
+      }
+      // Liberation Sans, which Tahoma is drawn with, leaves every one of these texts to its pairs;
+      // the symbol-encoded face none.
+      if (std::u16string_view(fc.Face) == u"Tahoma") EXPECT_EQ(summed, texts.size()) << UTF8Encode(fc.Face);
+      if (std::u16string_view(fc.Face) == u"Symbol") EXPECT_EQ(summed, 0u);
+    }
+  }
+}
+
+TEST(GdiText, PlainTextsAreSummedWhereTheFaceLeavesThemToPairs) {
+  TGdiCanvas c;
+  {
+    // Liberation Sans: kerning pairs in its GPOS table for Latin runs, and the pair "11" of its
+    // 'kern' table, which the shaper applies to runs without letters.
+    TOwnedObjectScope f(c.DC, MakeCaseFont(TFontCase{u"Tahoma", 9, FW_NORMAL, false, false}, 96));
+    for (const char16_t* text : {u"Zeile 1000000", u"1111", u"AVATAR To", u"+41 21 111 11", u"office", u"~"})
+      EXPECT_TRUE(SummedFromPairs(c.DC, text)) << UTF8Encode(text);
+  }
+  {
+    // DejaVu Serif forms ligatures of "f" with "f", "i" and "l": texts with them are shaped.
+    TOwnedObjectScope f(c.DC, MakeCaseFont(TFontCase{u"DejaVu Serif", 9, FW_NORMAL, false, false}, 96));
+    EXPECT_TRUE(SummedFromPairs(c.DC, u"Number 42"));
+    for (const char16_t* text : {u"office", u"fi", u"ffl"}) EXPECT_FALSE(SummedFromPairs(c.DC, text)) << UTF8Encode(text);
+  }
+  {
+    // Symbol-encoded faces, characters beyond printable ASCII and empty texts are shaped.
+    TOwnedObjectScope f(c.DC, MakeCaseFont(TFontCase{u"Symbol", 9, FW_NORMAL, false, false}, 96));
+    EXPECT_FALSE(SummedFromPairs(c.DC, u"abc"));
+  }
+  TOwnedObjectScope f(c.DC, MakeCaseFont(TFontCase{u"Tahoma", 9, FW_NORMAL, false, false}, 96));
+  for (const char16_t* text : {u"", u"caf\u00E9", u"tab\t", u"\u00A0"}) EXPECT_FALSE(SummedFromPairs(c.DC, text));
 }

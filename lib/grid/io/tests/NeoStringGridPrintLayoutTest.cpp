@@ -549,7 +549,8 @@ TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
       G->SetCells(1, r, RandomCellText(rng));
       G->SetCells(2, r, r % 3 ? String(u"Anna") : String(u"Clara Keller"));
       G->SetCells(3, r, r % 17 == 0 ? u"two\r\nlines " + IntToStr(r) : RandomCellText(rng));
-      G->SetCells(4, r, IntToStr(r * 37 % 1000) + u"." + IntToStr(r % 100));
+      // Texts beyond printable ASCII: measured ahead and kept, not summed from their pairs.
+      G->SetCells(4, r, IntToStr(r * 37 % 1000) + u"." + IntToStr(r % 97) + u" \u00B0");
     }
     c.Setup(G, S());
     TPrintRun& run = G->St().GetPrintRun();
@@ -601,7 +602,7 @@ TEST_F(TPrintLayoutTest, TextsSharedByColumnsAreKeptOnce) {
   G->SetFixedRows(1);
   UseSmallFonts();
   for (Integer r = 0; r < G->GetRowCount(); ++r)
-    for (Integer c = 0; c < G->GetColCount(); ++c) G->SetCells(c, r, IntToStr((r * (c + 1)) % 2500));
+    for (Integer c = 0; c < G->GetColCount(); ++c) G->SetCells(c, r, IntToStr((r * (c + 1)) % 2500) + u"\u00B0");
   TPrintRun& run = G->St().GetPrintRun();
   TPrintTextWidths& kept = run.TextWidths;
   kept = TPrintTextWidths();
@@ -618,6 +619,35 @@ TEST_F(TPrintLayoutTest, TextsSharedByColumnsAreKeptOnce) {
     EXPECT_EQ(kept.Count(), distinct);
     EXPECT_EQ(Preview(2), alone);
     EXPECT_EQ(kept.Count(), distinct);
+  }
+  run.AheadThreadRows = TPrintRun().AheadThreadRows;
+}
+
+// Printable ASCII texts read ahead take the widths their face's pairs give them (DejaVu Sans leaves
+// digits and points to them), the same as each cell measured on its own, and are not kept:
+// measuring them again costs less than keeping them.
+TEST_F(TPrintLayoutTest, PlainTextsReadAheadAreMeasuredWithoutBeingKept) {
+  MakeGrid(TGridTestLayout{.ColCount = 4, .RowCount = 3001});
+  G->SetFixedCols(0);
+  G->SetFixedRows(1);
+  UseSmallFonts();
+  for (Integer r = 0; r < G->GetRowCount(); ++r)
+    for (Integer c = 0; c < G->GetColCount(); ++c) G->SetCells(c, r, IntToStr((r * (c + 1)) % 2500) + u".5");
+  TPrintRun& run = G->St().GetPrintRun();
+  TPrintTextWidths& kept = run.TextWidths;
+  kept = TPrintTextWidths();
+  G->OnGetAlignment = [](TObject*, Integer, Integer, TAlignment&, TVAlignment&) {};
+  const TLayout alone = Preview(1);
+  G->OnGetAlignment = nullptr;
+  const std::size_t distinct = kept.Count();
+  ASSERT_GT(distinct, 2000u);
+  for (const Integer threadRows : {0, 1}) {
+    SCOPED_TRACE(threadRows);
+    run.AheadThreadRows = threadRows;
+    kept = TPrintTextWidths();
+    EXPECT_EQ(Preview(1), alone);
+    EXPECT_LT(kept.Count(), distinct / 10);
+    EXPECT_EQ(Preview(2), alone);
   }
   run.AheadThreadRows = TPrintRun().AheadThreadRows;
 }
