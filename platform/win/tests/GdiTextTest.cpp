@@ -861,13 +861,19 @@ TEST(GdiText, PlainTextsSummedFromPairsHaveTheirShapedWidths) {
         ASSERT_EQ(together[i], shaped) << where;
         ASSERT_EQ(Extent(c.DC, texts[i]).cx, shaped) << where;
         for (const std::vector<int>& widths : plainWidths)
-          if (widths[i] >= 0) ASSERT_EQ(widths[i], shaped) << where;
+          if (widths[i] >= 0) {
+            ASSERT_EQ(widths[i], shaped) << where;
+          }
         summed += plainWidths[0][i] >= 0;
       }
       // Liberation Sans, which Tahoma is drawn with, leaves every one of these texts to its pairs;
       // the symbol-encoded face none.
-      if (std::u16string_view(fc.Face) == u"Tahoma") EXPECT_EQ(summed, texts.size()) << UTF8Encode(fc.Face);
-      if (std::u16string_view(fc.Face) == u"Symbol") EXPECT_EQ(summed, 0u);
+      if (std::u16string_view(fc.Face) == u"Tahoma") {
+        EXPECT_EQ(summed, texts.size()) << UTF8Encode(fc.Face);
+      }
+      if (std::u16string_view(fc.Face) == u"Symbol") {
+        EXPECT_EQ(summed, 0u);
+      }
     }
   }
 }
