@@ -245,9 +245,9 @@ public:
     FChars.append(Text);
     FEnds.push_back(FChars.size());
   }
-  String operator[](std::size_t K) const {
+  StringView operator[](std::size_t K) const {
     const std::size_t begin = K == 0 ? 0 : FEnds[K - 1];
-    return FChars.substr(begin, FEnds[K] - begin);
+    return StringView(FChars).substr(begin, FEnds[K] - begin);
   }
 
 private:
@@ -351,11 +351,13 @@ void TNeoStringGrid::Group(Integer Colindex) {
     if (summary) opened.push_back(end + static_cast<Integer>(opened.size()));
     St().OpenRows(opened);
     std::size_t k = 0;   // the next opened row to fill
+    String text;         // each header's text, in the room the last one took
     for (std::size_t g = 0; g < headers.size(); ++g) {
       const Integer hdr = headers[g];
       for (; opened[k] < hdr; ++k) markSummary(opened[k]);
       ++k;
-      SetCellEx(textCol, hdr, columnFirst ? texts[g] : String(CellView(Colindex, hdr + 1)));
+      text.assign(columnFirst ? texts[g] : CellView(Colindex, hdr + 1));
+      SetCellEx(textCol, hdr, text);
       // The group ends before the next header, or before the rows' end; its summary follows it.
       const Integer next = g + 1 < headers.size() ? headers[g + 1] : end + static_cast<Integer>(opened.size());
       AddNode(DisplToRealRow(hdr), next - (summary ? 1 : 0) - hdr);
@@ -547,7 +549,7 @@ void TNeoStringGrid::UnGroup() {
   putColumnBack();
   Integer at = GetFixedRows();
   for (std::size_t k = 0; k < runRows.size(); ++k) {
-    const String runText = runTexts[k];
+    const String runText(runTexts[k]);
     for (Integer n = 0; n < runRows[k]; ++n) SetGridCell(g, at++, runText);
   }
 }
