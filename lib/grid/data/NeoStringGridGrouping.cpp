@@ -241,6 +241,12 @@ bool RemovesGroupColumnFirst(TNeoStringGrid& Grid, Integer Colindex) {
 // The texts of the groups' headers, packed in one buffer in the order of the groups.
 class THeaderTexts {
 public:
+  // Room for Texts texts of Chars characters in all, made once: a million texts otherwise copy
+  // the buffer as it grows, each time into fresh memory.
+  void Reserve(std::size_t Texts, std::size_t Chars) {
+    FChars.reserve(Chars);
+    FEnds.reserve(Texts);
+  }
   void Add(StringView Text) {
     FChars.append(Text);
     FEnds.push_back(FChars.size());
@@ -315,9 +321,15 @@ void TNeoStringGrid::Group(Integer Colindex) {
   std::vector<Integer> starts;
   THeaderTexts texts;   // with the column taken out first: each group's text, kept from the scan
   {
+    // Room for a group a row, each text as long as the first row's: memory only reserved, which
+    // groups that do not come never touch.
+    const Integer first = GetFixedRows(), last = GetRowCount() - GetFixedFooters() - 1;
+    const auto rows = static_cast<std::size_t>(std::max<Integer>(last - first + 1, 0));
+    starts.reserve(rows);
+    if (columnFirst && rows > 0) texts.Reserve(rows, rows * (CellView(Colindex, first).size() + 1));
     TMessagePump pump;
     String prev = GroupSentinel;
-    for (Integer b = GetFixedRows(); b <= GetRowCount() - GetFixedFooters() - 1; ++b) {
+    for (Integer b = first; b <= GetRowCount() - GetFixedFooters() - 1; ++b) {
       pump.Tick();
       const StringView text = CellView(Colindex, b);
       if (text == StringView(prev)) continue;
@@ -342,6 +354,9 @@ void TNeoStringGrid::Group(Integer Colindex) {
     // Where the rows go in, all at once: each group's header at its first row, before it the
     // summary of the rows above it (when there are any), and one summary after the last group.
     std::vector<Integer> opened;
+    opened.reserve(2 * starts.size() + 1);
+    headers.reserve(starts.size());
+    if (summary) summaries.reserve(starts.size() + 1);
     for (const Integer b : starts) {
       const auto before = static_cast<Integer>(opened.size());
       if (summary && b + before > GetFixedRows()) opened.push_back(b + before);

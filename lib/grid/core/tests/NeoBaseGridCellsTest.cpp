@@ -444,7 +444,7 @@ TEST(CellPropertiesRecord, RandomWritesAssignsAndCopiesReadBackAsAPlainRecord) {
       case 4: {
         m.FontStyle = TFontStyles();
         for (Integer s = fsBold; s <= fsStrikeOut; ++s)
-          if (pick(2)) m.FontStyle << static_cast<TFontStyle>(s);
+          if (pick(2)) m.FontStyle.Include(static_cast<TFontStyle>(s));
         m.WordWrap = pick(2), m.IsBase = pick(2), m.ReadOnly = pick(2);
         m.CalcObject = pick(2) ? &marker : nullptr;
         m.Control = nullptr;
