@@ -2,6 +2,8 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <mutex>
 
 #include "platform/rtl/Math.h"
@@ -58,7 +60,7 @@ void TBaseCellGraphic::Assign(TPersistent* Source) {
   FCellHAlign = source->FCellHAlign;
   FCellIndex = source->FCellIndex;
   FCellTransparent = source->FCellTransparent;
-  FCellValue = source->FCellValue;
+  SetCellValue(source->GetCellValue());
   FCellAngle = source->FCellAngle;
   FCellBoolean = source->FCellBoolean;
   FCellErrFrom = source->FCellErrFrom;
@@ -76,6 +78,9 @@ const String& EmptyText() {
 
 }  // namespace
 
+// A group header's node takes one pooled block of 64 bytes.
+static_assert(sizeof(TCellGraphic) <= 64);
+
 TBaseCellGraphic::TRareFields& TBaseCellGraphic::Rare() {
   if (!FRare) FRare = std::make_unique<TRareFields>();
   return *FRare;
@@ -85,6 +90,19 @@ const String& TBaseCellGraphic::GetCellText() const { return FRare ? FRare->Text
 
 void TBaseCellGraphic::SetCellText(const String& Value) {
   if (FRare || !Value.empty()) Rare().Text = Value;
+}
+
+void TBaseCellGraphic::SetCellValue(Double Value) {
+  // Every value but +0 (a -0 or a NaN too) is kept as it came.
+  if (FRare || std::bit_cast<std::uint64_t>(Value) != 0) Rare().Value = Value;
+}
+
+void TBaseCellGraphic::SetCellBitmapColor(TColor Value) {
+  if (FRare || Value != 0) Rare().BitmapColor = Value;
+}
+
+void TBaseCellGraphic::SetCellIconColor(TColor Value) {
+  if (FRare || Value != 0) Rare().IconColor = Value;
 }
 
 Variant TBaseCellGraphic::GetCellVar() const {

@@ -15,9 +15,10 @@
 //
 // Size
 // - A grid may hold a graphic in a million cells (the node of every group header), so the record
-//   is kept small: its kinds and alignments in a byte each, and what few kinds set (the text, the
-//   comment and its colour, a CellVar that is neither empty nor an integer) in a block of its own,
-//   made on the first such write. An integer CellVar stays in the record.
+//   is kept small (64 bytes): its kinds and alignments in a byte each, and what few kinds set (the
+//   text, the comment and its colour, CellValue and the two colours of the kinds that keep colours,
+//   a CellVar that is neither empty nor an integer) in a block of its own, made on the first write
+//   of anything but a zero or empty value there. An integer CellVar stays in the record.
 // - The balloon mark is a flag of its own (CellBalloon, not streamed), apart from CellAngle, which
 //   keeps the radio group of a radio button and the grayed state of a check box.
 #include <cstdint>
@@ -111,8 +112,8 @@ public:
   void SetCellCheckBoxState(TCheckBoxState Value) { FCellCheckBoxState = static_cast<std::uint8_t>(Value); }
   Integer GetCellAngle() const { return FCellAngle; }
   void SetCellAngle(Integer Value) { FCellAngle = Value; }
-  Double GetCellValue() const { return FCellValue; }
-  void SetCellValue(Double Value) { FCellValue = Value; }
+  Double GetCellValue() const { return FRare ? FRare->Value : 0; }
+  void SetCellValue(Double Value);
   Integer GetCellErrFrom() const { return FCellErrFrom; }
   void SetCellErrFrom(Integer Value) { FCellErrFrom = Value; }
   Integer GetCellErrLen() const { return FCellErrLen; }
@@ -129,10 +130,10 @@ public:
   void SetCellVar(const Variant& Value);
   // The colours of the kinds that keep colours where others keep objects (ctProgress,
   // ctRangeIndicator, ctShape, ctRating).
-  TColor GetCellBitmapColor() const { return FCellBitmapColor; }
-  void SetCellBitmapColor(TColor Value) { FCellBitmapColor = Value; }
-  TColor GetCellIconColor() const { return FCellIconColor; }
-  void SetCellIconColor(TColor Value) { FCellIconColor = Value; }
+  TColor GetCellBitmapColor() const { return FRare ? FRare->BitmapColor : 0; }
+  void SetCellBitmapColor(TColor Value);
+  TColor GetCellIconColor() const { return FRare ? FRare->IconColor : 0; }
+  void SetCellIconColor(TColor Value);
   // A balloon list is attached in CellBitmap (icons, check boxes, radio buttons); owned.
   bool GetCellBalloon() const { return FCellBalloon; }
   void SetCellBalloon(bool Value) { FCellBalloon = Value; }
@@ -144,6 +145,9 @@ protected:
     Variant Var;   // neither empty nor an integer (those stay in the record)
     String Comment;
     TColor CommentColor = 0;
+    TColor BitmapColor = 0;
+    TColor IconColor = 0;
+    Double Value = 0;
   };
   const TRareFields* RareOrNull() const { return FRare.get(); }
   TRareFields& Rare();
@@ -159,9 +163,6 @@ private:
   TObject* FCellBitmap = nullptr;
   TIcon* FCellIcon = nullptr;
   std::unique_ptr<TRareFields> FRare;
-  Double FCellValue = 0;
-  TColor FCellBitmapColor = 0;
-  TColor FCellIconColor = 0;
   Integer FCellIndex = 0;
   Integer FCellAngle = 0;
   Integer FCellErrFrom = 0;

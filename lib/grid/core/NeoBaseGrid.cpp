@@ -2,6 +2,10 @@
 #include "lib/grid/core/NeoBaseGrid.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoSharedCellLookInternal.h"
@@ -52,13 +56,39 @@ void TCellProperties::SetBrushColorTo(TColor Value) {
 }
 
 void TCellProperties::SetVAlignment(TVAlignment Value) {
-  FVAlignment = Value;
+  FVAlignment = static_cast<std::uint8_t>(Value);
   RepaintOwner();
 }
 
 void TCellProperties::SetWordWrap(bool Value) {
   FWordWrap = Value;
   RepaintOwner();
+}
+
+const String* TCellProperties::KeptFontName(const String& Value) {
+  // The name kept last answers most calls (every new cell takes the grid's font name) without
+  // the lock; the kept names are never freed, so a pointer read is always to a whole name.
+  static std::atomic<const String*> last{nullptr};
+  if (const String* kept = last.load(std::memory_order_acquire); kept && *kept == Value) return kept;
+  static std::mutex lock;
+  static auto* names = new std::vector<std::unique_ptr<const String>>;
+  const std::lock_guard<std::mutex> guard(lock);
+  auto found = std::find_if(names->begin(), names->end(), [&](const auto& Name) { return *Name == Value; });
+  if (found == names->end()) found = names->insert(names->end(), std::make_unique<const String>(Value));
+  last.store(found->get(), std::memory_order_release);
+  return found->get();
+}
+
+const String* TCellProperties::NoFontName() {
+  static const String* const none = KeptFontName(String());
+  return none;
+}
+
+// A group header's node cell takes one pooled block of 128 bytes.
+static_assert(sizeof(TCellProperties) <= 128);
+
+void TCellProperties::SetFontName(const String& Value) {
+  if (*FFontName != Value) FFontName = KeptFontName(Value);
 }
 
 TPoint TCellProperties::BaseOf(Integer ACol, Integer ARow) const {
@@ -227,7 +257,7 @@ void TBaseGrid::ApplyNewCellDefaults(TCellProperties* p, Integer ACol, Integer A
   // Plain fields: a new cell is not repainted.
   p->SetCalcType(acNONE);
   p->SetAlignment(hAlign);
-  p->FVAlignment = vAlign;
+  p->FVAlignment = static_cast<std::uint8_t>(vAlign);
   p->FWordWrap = wordWrap;
   p->SetFontName(FDefFont->GetName());
   p->SetFontSize(ScaledFontHeight(FDefFont.get()));

@@ -81,8 +81,8 @@ public:
   void SetCellObject(NativeUInt Value) { FObject = Value; }
   TObject* GetGraphicObject() const { return FGraphicObject; }
   void SetGraphicObject(TObject* Value) { FGraphicObject = Value; }
-  TBrushStyle GetBrushStyle() const { return FBrushStyle; }
-  void SetBrushStyle(TBrushStyle Value) { FBrushStyle = Value; }
+  TBrushStyle GetBrushStyle() const { return static_cast<TBrushStyle>(FBrushStyle); }
+  void SetBrushStyle(TBrushStyle Value) { FBrushStyle = static_cast<std::uint8_t>(Value); }
   TColor GetBrushColor() const { return FBrushColor; }
   void SetBrushColor(TColor Value);
   TColor GetBrushColorTo() const { return FBrushColorTo; }
@@ -102,9 +102,9 @@ public:
   void SetBorderWidth(Integer Value) { FBorderWidth = Value; }
   TColor GetBorderColor() const { return FBorderColor; }
   void SetBorderColor(TColor Value) { FBorderColor = Value; }
-  TAlignment GetAlignment() const { return FAlignment; }
-  void SetAlignment(TAlignment Value) { FAlignment = Value; }
-  TVAlignment GetVAlignment() const { return FVAlignment; }
+  TAlignment GetAlignment() const { return static_cast<TAlignment>(FAlignment); }
+  void SetAlignment(TAlignment Value) { FAlignment = static_cast<std::uint8_t>(Value); }
+  TVAlignment GetVAlignment() const { return static_cast<TVAlignment>(FVAlignment); }
   void SetVAlignment(TVAlignment Value);
   Integer GetPaintID() const { return FPaintID; }
   void SetPaintID(Integer Value) { FPaintID = Value; }
@@ -112,20 +112,20 @@ public:
   void SetWordWrap(bool Value);
   bool GetIsBaseCell() const { return FIsBaseCell; }
   void SetIsBaseCell(bool Value) { FIsBaseCell = Value; }
-  TColumnCalcType GetCalcType() const { return FCalcType; }
-  void SetCalcType(TColumnCalcType Value) { FCalcType = Value; }
+  TColumnCalcType GetCalcType() const { return static_cast<TColumnCalcType>(FCalcType); }
+  void SetCalcType(TColumnCalcType Value) { FCalcType = static_cast<std::uint8_t>(Value); }
   TObject* GetCalcObject() const { return FCalcObject; }
   void SetCalcObject(TObject* Value) { FCalcObject = Value; }
   Integer GetNodeLevel() const { return FNodeLevel; }
   void SetNodeLevel(Integer Value) { FNodeLevel = Value; }
-  TEditorType GetEditor() const { return FEditor; }
-  void SetEditor(TEditorType Value) { FEditor = Value; }
-  const String& GetFontName() const { return FFontName; }
-  void SetFontName(const String& Value) { FFontName = Value; }
+  TEditorType GetEditor() const { return static_cast<TEditorType>(FEditor); }
+  void SetEditor(TEditorType Value) { FEditor = static_cast<std::uint8_t>(Value); }
+  const String& GetFontName() const { return *FFontName; }
+  void SetFontName(const String& Value);
   bool GetReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
-  TCellGradientDirection GetGradientDirection() const { return FGradientDirection; }
-  void SetGradientDirection(TCellGradientDirection Value) { FGradientDirection = Value; }
+  TCellGradientDirection GetGradientDirection() const { return static_cast<TCellGradientDirection>(FGradientDirection); }
+  void SetGradientDirection(TCellGradientDirection Value) { FGradientDirection = static_cast<std::uint8_t>(Value); }
   TControl* GetControl() const { return FControl; }
   void SetControl(TControl* Value) { FControl = Value; }
   bool GetMergeCollaps() const { return FMergeCollaps; }
@@ -141,17 +141,21 @@ private:
   friend class TBaseGrid;   // sets new cells' defaults without repainting
   void RepaintOwner();
 
-  // Pointers first, then the 4-byte fields, then the flags: no padding between them (a grid may
-  // hold a million of these, one in each group header's node cell).
+  // The process's copy of a font name: the few names in use are each kept once, never freed.
+  static const String* KeptFontName(const String& Value);
+  static const String* NoFontName();
+
+  // Pointers first, then the 4-byte fields, then the enumerations and flags in a byte each: no
+  // padding between them, 120 bytes (a grid may hold a million of these, one in each group
+  // header's node cell).
   TBaseGrid* FOwnerGrid;
   NativeUInt FObject = 0;
   TObject* FGraphicObject = nullptr;
   TObject* FCalcObject = nullptr;
   TControl* FControl = nullptr;
-  String FFontName;
+  const String* FFontName = NoFontName();
   Integer FOwnerCol;
   Integer FOwnerRow;
-  TBrushStyle FBrushStyle = bsSolid;
   TColor FBrushColor = clNone;
   TColor FBrushColorTo = clNone;
   Integer FFontHeight = 0;
@@ -160,13 +164,14 @@ private:
   Integer FCellSpanX = -1;
   Integer FBorderWidth = 0;
   TColor FBorderColor = 0;
-  TAlignment FAlignment = taLeftJustify;
-  TVAlignment FVAlignment = vtaTop;
   Integer FPaintID = 0;
-  TColumnCalcType FCalcType = acNONE;
   Integer FNodeLevel = 0;
-  TEditorType FEditor = edNormal;
-  TCellGradientDirection FGradientDirection = GradientVertical;
+  std::uint8_t FBrushStyle = bsSolid;
+  std::uint8_t FAlignment = taLeftJustify;
+  std::uint8_t FVAlignment = vtaTop;
+  std::uint8_t FCalcType = acNONE;
+  std::uint8_t FEditor = edNormal;
+  std::uint8_t FGradientDirection = GradientVertical;
   std::uint8_t FFontStyle = 0;   // a bit for each style held (fsBold .. fsStrikeOut)
   bool FWordWrap;
   bool FIsBaseCell = true;

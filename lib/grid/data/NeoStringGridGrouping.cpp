@@ -241,13 +241,19 @@ bool RemovesGroupColumnFirst(TNeoStringGrid& Grid, Integer Colindex) {
 // The texts of the groups' headers, packed in one buffer in the order of the groups.
 class THeaderTexts {
 public:
+  // Room for Texts texts of Chars characters in all, made once: a million texts otherwise copy
+  // the buffer as it grows, each time into fresh memory.
+  void Reserve(std::size_t Texts, std::size_t Chars) {
+    FChars.reserve(Chars);
+    FEnds.reserve(Texts);
+  }
   void Add(StringView Text) {
     FChars.append(Text);
     FEnds.push_back(FChars.size());
   }
-  String operator[](std::size_t K) const {
+  StringView operator[](std::size_t K) const {
     const std::size_t begin = K == 0 ? 0 : FEnds[K - 1];
-    return FChars.substr(begin, FEnds[K] - begin);
+    return StringView(FChars).substr(begin, FEnds[K] - begin);
   }
 
 private:
@@ -315,9 +321,15 @@ void TNeoStringGrid::Group(Integer Colindex) {
   std::vector<Integer> starts;
   THeaderTexts texts;   // with the column taken out first: each group's text, kept from the scan
   {
+    // Room for a group a row, each text as long as the first row's: memory only reserved, which
+    // groups that do not come never touch.
+    const Integer first = GetFixedRows(), last = GetRowCount() - GetFixedFooters() - 1;
+    const auto rows = static_cast<std::size_t>(std::max<Integer>(last - first + 1, 0));
+    starts.reserve(rows);
+    if (columnFirst && rows > 0) texts.Reserve(rows, rows * (CellView(Colindex, first).size() + 1));
     TMessagePump pump;
     String prev = GroupSentinel;
-    for (Integer b = GetFixedRows(); b <= GetRowCount() - GetFixedFooters() - 1; ++b) {
+    for (Integer b = first; b <= GetRowCount() - GetFixedFooters() - 1; ++b) {
       pump.Tick();
       const StringView text = CellView(Colindex, b);
       if (text == StringView(prev)) continue;
@@ -342,6 +354,9 @@ void TNeoStringGrid::Group(Integer Colindex) {
     // Where the rows go in, all at once: each group's header at its first row, before it the
     // summary of the rows above it (when there are any), and one summary after the last group.
     std::vector<Integer> opened;
+    opened.reserve(2 * starts.size() + 1);
+    headers.reserve(starts.size());
+    if (summary) summaries.reserve(starts.size() + 1);
     for (const Integer b : starts) {
       const auto before = static_cast<Integer>(opened.size());
       if (summary && b + before > GetFixedRows()) opened.push_back(b + before);
@@ -351,11 +366,13 @@ void TNeoStringGrid::Group(Integer Colindex) {
     if (summary) opened.push_back(end + static_cast<Integer>(opened.size()));
     St().OpenRows(opened);
     std::size_t k = 0;   // the next opened row to fill
+    String text;         // each header's text, in the room the last one took
     for (std::size_t g = 0; g < headers.size(); ++g) {
       const Integer hdr = headers[g];
       for (; opened[k] < hdr; ++k) markSummary(opened[k]);
       ++k;
-      SetCellEx(textCol, hdr, columnFirst ? texts[g] : String(CellView(Colindex, hdr + 1)));
+      text.assign(columnFirst ? texts[g] : CellView(Colindex, hdr + 1));
+      SetCellEx(textCol, hdr, text);
       // The group ends before the next header, or before the rows' end; its summary follows it.
       const Integer next = g + 1 < headers.size() ? headers[g + 1] : end + static_cast<Integer>(opened.size());
       AddNode(DisplToRealRow(hdr), next - (summary ? 1 : 0) - hdr);
@@ -547,7 +564,7 @@ void TNeoStringGrid::UnGroup() {
   putColumnBack();
   Integer at = GetFixedRows();
   for (std::size_t k = 0; k < runRows.size(); ++k) {
-    const String runText = runTexts[k];
+    const String runText(runTexts[k]);
     for (Integer n = 0; n < runRows[k]; ++n) SetGridCell(g, at++, runText);
   }
 }

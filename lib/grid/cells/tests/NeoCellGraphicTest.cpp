@@ -1,8 +1,11 @@
 // The cell graphic record: stored ordinals, the fields each kind setter writes, angle and button
 // packing, picture sizes, what a graphic frees (and never frees), Assign and the published
 // properties.
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <random>
 #include <utility>
@@ -512,6 +515,8 @@ TEST(CellGraphic, RandomWritesAndAssignsReadBackAsAPlainRecord) {
   const String texts[] = {u"", u"", u"a", u"a longer text than fits in place, with more in it"};
   const Variant vars[] = {Variant(), Variant(-1), Variant(0), Variant(Integer{2147483647}), Variant(Int64{-5}),
                           Variant(2.5), Variant(u"text"), Variant(true), Variant::Null()};
+  const Double values[] = {0.0, -0.0, 1.0, -2.5, 1e300, std::numeric_limits<Double>::denorm_min()};
+  const TColor colors[] = {0, 0, clNone, static_cast<TColor>(0xFFFFFF), clBtnFace};
   std::mt19937 rng(2026);
   const auto pick = [&rng](std::size_t N) { return static_cast<std::size_t>(rng() % N); };
   std::vector<std::unique_ptr<TCellGraphic>> graphics;
@@ -559,11 +564,12 @@ TEST(CellGraphic, RandomWritesAndAssignsReadBackAsAPlainRecord) {
         g.SetCellErrLen(m.Fields.ErrLen);
         break;
       case 6:
+        // Zeros too: a graphic that keeps no other fields apart keeps them in place of a block.
         m.Fields.Boolean = pick(2) != 0;
         m.Fields.Transparent = pick(2) != 0;
-        m.Fields.Value = static_cast<Double>(rng()) / 7;
-        m.Fields.BitmapColor = static_cast<TColor>(rng() & 0xFFFFFF);
-        m.Fields.IconColor = static_cast<TColor>(rng() & 0xFFFFFF);
+        m.Fields.Value = pick(2) ? static_cast<Double>(rng()) / 7 : values[pick(std::size(values))];
+        m.Fields.BitmapColor = pick(2) ? static_cast<TColor>(rng() & 0xFFFFFF) : colors[pick(std::size(colors))];
+        m.Fields.IconColor = pick(2) ? static_cast<TColor>(rng() & 0xFFFFFF) : colors[pick(std::size(colors))];
         g.SetCellBoolean(m.Fields.Boolean);
         g.SetCellTransparent(m.Fields.Transparent);
         g.SetCellValue(m.Fields.Value);
@@ -608,6 +614,10 @@ TEST(CellGraphic, RandomWritesAndAssignsReadBackAsAPlainRecord) {
     }
     for (std::size_t j = 0; j < graphics.size(); ++j) {
       ASSERT_TRUE(FieldsOf(*graphics[j]) == models[j].Fields) << "step " << step << ", graphic " << j;
+      // Bit for bit: a -0 reads back as -0.
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(graphics[j]->GetCellValue()),
+                std::bit_cast<std::uint64_t>(models[j].Fields.Value))
+          << "step " << step;
       ASSERT_EQ(graphics[j]->GetCellVar().Type(), models[j].Fields.Var.Type()) << "step " << step;
       ASSERT_EQ(graphics[j]->GetCellComment(), models[j].Comment) << "step " << step;
       ASSERT_EQ(graphics[j]->GetCommentColor(), models[j].CommentColor) << "step " << step;

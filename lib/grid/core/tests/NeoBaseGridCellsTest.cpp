@@ -1,6 +1,11 @@
 // Cell storage, properties objects and merged cells of the base grid.
+#include <memory>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "lib/grid/core/NeoSharedCellLookInternal.h"
 #include "lib/grid/core/testsupport/BaseGridTestSupport.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/TypInfo.h"
@@ -346,6 +351,144 @@ TEST_F(BaseGridCells, PublishedPropertiesOfCellsAndGrid) {
   EXPECT_EQ(GetOrdProp(&Grid, u"GridLineWidth"), 1);
   SetOrdProp(&Grid, u"GridLineWidth", 2);
   EXPECT_EQ(Grid.GetGridLineWidth(), 2);
+}
+
+// A cell's properties keep their enumerations in a byte each and their font name as the process's
+// one copy of it: random writes of every setting, Assign and CopyCellLook between properties read
+// back as a plain record of the settings holds them.
+TEST(CellPropertiesRecord, RandomWritesAssignsAndCopiesReadBackAsAPlainRecord) {
+  struct TModel {
+    TBrushStyle BrushStyle = bsSolid;
+    TColor BrushColor = clNone, BrushColorTo = clNone, FontColor = clNone, BorderColor = 0;
+    Integer FontSize = 0, SpanY = -1, SpanX = -1, BorderWidth = 0, PaintID = 0, NodeLevel = 0;
+    TFontStyles FontStyle;
+    TAlignment Alignment = taLeftJustify;
+    TVAlignment VAlignment = vtaTop;
+    TColumnCalcType CalcType = acNONE;
+    TEditorType Editor = edNormal;
+    TCellGradientDirection Direction = GradientVertical;
+    String FontName;
+    TObject* CalcObject = nullptr;
+    TControl* Control = nullptr;
+    NativeUInt Object = 0;
+    bool WordWrap = false, IsBase = true, ReadOnly = false, Collapsed = false;
+  };
+  const auto read = [](const TCellProperties& P) {
+    TModel m;
+    m.BrushStyle = P.GetBrushStyle(), m.BrushColor = P.GetBrushColor(), m.BrushColorTo = P.GetBrushColorTo();
+    m.FontColor = P.GetFontColor(), m.BorderColor = P.GetBorderColor(), m.FontSize = P.GetFontSize();
+    m.SpanY = P.GetCellSpanY(), m.SpanX = P.GetCellSpanX(), m.BorderWidth = P.GetBorderWidth();
+    m.PaintID = P.GetPaintID(), m.NodeLevel = P.GetNodeLevel(), m.FontStyle = P.GetFontStyle();
+    m.Alignment = P.GetAlignment(), m.VAlignment = P.GetVAlignment(), m.CalcType = P.GetCalcType();
+    m.Editor = P.GetEditor(), m.Direction = P.GetGradientDirection(), m.FontName = P.GetFontName();
+    m.CalcObject = P.GetCalcObject(), m.Control = P.GetControl(), m.Object = P.GetCellObject();
+    m.WordWrap = P.GetWordWrap(), m.IsBase = P.GetIsBaseCell(), m.ReadOnly = P.GetReadOnly();
+    m.Collapsed = P.GetMergeCollaps();
+    return m;
+  };
+  const auto same = [](const TModel& A, const TModel& B) {
+    return A.BrushStyle == B.BrushStyle && A.BrushColor == B.BrushColor && A.BrushColorTo == B.BrushColorTo &&
+           A.FontColor == B.FontColor && A.BorderColor == B.BorderColor && A.FontSize == B.FontSize &&
+           A.SpanY == B.SpanY && A.SpanX == B.SpanX && A.BorderWidth == B.BorderWidth && A.PaintID == B.PaintID &&
+           A.NodeLevel == B.NodeLevel && A.FontStyle == B.FontStyle && A.Alignment == B.Alignment &&
+           A.VAlignment == B.VAlignment && A.CalcType == B.CalcType && A.Editor == B.Editor &&
+           A.Direction == B.Direction && A.FontName == B.FontName && A.CalcObject == B.CalcObject &&
+           A.Control == B.Control && A.Object == B.Object && A.WordWrap == B.WordWrap && A.IsBase == B.IsBase &&
+           A.ReadOnly == B.ReadOnly && A.Collapsed == B.Collapsed;
+  };
+  const String names[] = {u"", u"Tahoma", u"Segoe UI", u"tahoma", u"A font name longer than any text kept in place"};
+  TObject marker;
+  std::mt19937 rng(77);
+  const auto pick = [&rng](Integer N) { return static_cast<Integer>(rng() % static_cast<unsigned>(N)); };
+  std::vector<std::unique_ptr<TCellProperties>> props;
+  std::vector<TModel> models(4);
+  for (std::size_t k = 0; k < models.size(); ++k) {
+    props.push_back(std::make_unique<TCellProperties>(nullptr, 0, static_cast<Integer>(k)));
+    models[k] = read(*props[k]);   // the constructor's word wrap comes from no grid
+  }
+  for (int step = 0; step < 6000; ++step) {
+    const auto k = static_cast<std::size_t>(pick(4));
+    TCellProperties& p = *props[k];
+    TModel& m = models[k];
+    switch (pick(9)) {
+      case 0:
+        m.BrushStyle = static_cast<TBrushStyle>(pick(bsDiagCross + 1));
+        m.Alignment = static_cast<TAlignment>(pick(taCenter + 1));
+        m.VAlignment = static_cast<TVAlignment>(pick(vtaBottom + 1));
+        p.SetBrushStyle(m.BrushStyle);
+        p.SetAlignment(m.Alignment);
+        p.SetVAlignment(m.VAlignment);
+        break;
+      case 1:
+        m.CalcType = static_cast<TColumnCalcType>(pick(acSTDDEV + 1));
+        m.Editor = static_cast<TEditorType>(pick(edMaskEditBtn + 1));
+        m.Direction = static_cast<TCellGradientDirection>(pick(GradientHorizontal + 1));
+        p.SetCalcType(m.CalcType);
+        p.SetEditor(m.Editor);
+        p.SetGradientDirection(m.Direction);
+        break;
+      case 2:
+        // A known name, or one no properties held before.
+        m.FontName = pick(3) ? names[pick(5)] : u"Font " + IntToStr(step);
+        p.SetFontName(m.FontName);
+        break;
+      case 3:
+        m.BrushColor = static_cast<TColor>(rng()), m.BrushColorTo = static_cast<TColor>(rng());
+        m.FontColor = static_cast<TColor>(rng()), m.BorderColor = static_cast<TColor>(rng());
+        m.FontSize = static_cast<Integer>(rng()), m.BorderWidth = pick(5), m.PaintID = static_cast<Integer>(rng());
+        m.NodeLevel = pick(4);
+        p.SetBrushColor(m.BrushColor), p.SetBrushColorTo(m.BrushColorTo), p.SetFontColor(m.FontColor);
+        p.SetBorderColor(m.BorderColor), p.SetFontSize(m.FontSize), p.SetBorderWidth(m.BorderWidth);
+        p.SetPaintID(m.PaintID), p.SetNodeLevel(m.NodeLevel);
+        break;
+      case 4: {
+        m.FontStyle = TFontStyles();
+        for (Integer s = fsBold; s <= fsStrikeOut; ++s)
+          if (pick(2)) m.FontStyle.Include(static_cast<TFontStyle>(s));
+        m.WordWrap = pick(2), m.IsBase = pick(2), m.ReadOnly = pick(2);
+        m.CalcObject = pick(2) ? &marker : nullptr;
+        m.Control = nullptr;
+        m.Object = static_cast<NativeUInt>(pick(3));
+        p.SetFontStyle(m.FontStyle), p.SetWordWrap(m.WordWrap), p.SetIsBaseCell(m.IsBase);
+        p.SetReadOnly(m.ReadOnly), p.SetCalcObject(m.CalcObject), p.SetControl(m.Control);
+        p.SetCellObject(m.Object);
+        break;
+      }
+      case 5:
+        m.SpanX = pick(4) - 1, m.SpanY = pick(4) - 1, m.Collapsed = pick(2);
+        p.SetCellSpanX(m.SpanX), p.SetCellSpanY(m.SpanY), p.SetMergeCollaps(m.Collapsed);
+        if (m.Collapsed) m.SpanY = 0;   // a collapsed cell reads no vertical span
+        break;
+      case 6: {
+        // Assign copies the cell's settings (the vertical span as read), not the brush's second
+        // colour, the calculation, the gradient or the paint mark.
+        const auto from = static_cast<std::size_t>(pick(4));
+        const TModel s = models[from];
+        p.Assign(props[from].get());
+        m.IsBase = s.IsBase, m.SpanX = s.SpanX, m.SpanY = s.SpanY, m.Object = s.Object;
+        m.Alignment = s.Alignment, m.BorderColor = s.BorderColor, m.BorderWidth = s.BorderWidth;
+        m.BrushColor = s.BrushColor, m.BrushStyle = s.BrushStyle, m.FontColor = s.FontColor;
+        m.FontStyle = s.FontStyle, m.FontName = s.FontName, m.FontSize = s.FontSize, m.ReadOnly = s.ReadOnly;
+        m.Editor = s.Editor, m.VAlignment = s.VAlignment, m.WordWrap = s.WordWrap, m.NodeLevel = s.NodeLevel;
+        m.Control = s.Control, m.Collapsed = s.Collapsed;
+        break;
+      }
+      case 7: {
+        // Every setting, from properties not collapsed.
+        const auto from = static_cast<std::size_t>(pick(4));
+        if (props[from]->GetMergeCollaps()) break;
+        CopyCellLook(*props[from], p);
+        m = models[from];
+        break;
+      }
+      default:
+        props[k] = std::make_unique<TCellProperties>(nullptr, 0, static_cast<Integer>(k));
+        m = read(*props[k]);
+        break;
+    }
+    for (std::size_t j = 0; j < props.size(); ++j)
+      ASSERT_TRUE(same(read(*props[j]), models[j])) << "step " << step << ", properties " << j;
+  }
 }
 
 }  // namespace
