@@ -20,7 +20,6 @@ namespace {
 
 // One lock guards the lists: a block is made or freed far less often than what it holds is read.
 constexpr std::size_t BlockGranule = 32;
-constexpr std::size_t RegionBytes = std::size_t(32) << 20;
 // From the pool's second region on, the next regions are made ahead on threads of their own, their
 // pages filled there: a pool taking region after region (a million rows or group rows made at once)
 // mostly finds one ready rather than waiting for the kernel to clear each of its pages. A process
@@ -142,6 +141,22 @@ void Free(void* Block, std::size_t Bytes) noexcept {
   ASAN_POISON_MEMORY_REGION(Block, granules * BlockGranule);
   ASAN_UNPOISON_MEMORY_REGION(Block, sizeof(void*));
 #endif
+}
+
+void* TakeReadyRegion() noexcept {
+  TBlockPool& pool = BlockPool();
+  const std::lock_guard<std::mutex> lock(pool.Lock);
+  for (std::future<char*>& ahead : pool.Ahead) {
+    if (!ahead.valid() || ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+    char* const region = ahead.get();
+    if (!region) continue;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_unregister_root_region(region, RegionBytes);
+    ASAN_UNPOISON_MEMORY_REGION(region, RegionBytes);
+#endif
+    return region;
+  }
+  return nullptr;
 }
 
 void* AllocateObject(std::size_t Bytes) {

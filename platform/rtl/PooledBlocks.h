@@ -11,6 +11,8 @@
 namespace pooledblocks {
 
 inline constexpr std::size_t LargestPooled = 4096;
+// The pool takes room from the system in regions of this size, on huge pages.
+inline constexpr std::size_t RegionBytes = std::size_t(32) << 20;
 
 // A block of at least Bytes, aligned for any object of up to 16 bytes' alignment; nullptr when the
 // system has no memory for it. Goes back with Free and the same Bytes.
@@ -22,5 +24,13 @@ void Free(void* Block, std::size_t Bytes) noexcept;
 // tells of each object that was never freed.
 void* AllocateObject(std::size_t Bytes);
 void FreeObject(void* Object, std::size_t Bytes) noexcept;
+
+// The region the pool made ahead for its next blocks, its pages already filled, when one is ready
+// (none is waited for): a big buffer about to be written whole (a grid's hidden rows) takes it
+// rather than fresh room, whose pages the kernel would clear as each is first written. RegionBytes
+// long on a huge-page boundary, owned by the caller from now on (it goes back to the system with
+// hugepages::Unmap, in whole huge pages as it likes); nullptr when no region is ready. The pool makes
+// its next region when it needs one.
+void* TakeReadyRegion() noexcept;
 
 }  // namespace pooledblocks

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "lib/grid/data/NeoGridFreshMemoryInternal.h"
+#include "platform/rtl/PooledBlocks.h"
 
 // One entry per hidden row, a million of them for a filter on a large grid.
 static_assert(sizeof(TGridItem) <= 16);
@@ -51,20 +52,47 @@ std::unordered_map<TGridItem::TShape, std::uint32_t, TShapeHash>& ShapeIndex() {
 
 namespace neogridmemory {
 
-void* AllocateRoom(std::size_t Bytes) {
-  if (!OnOwnMapping(Bytes)) return ::operator new(Bytes);
+namespace {
+
+// A fresh mapping of Bytes (whole huge pages) from a huge-page boundary, asked for huge pages.
+void* MapRoom(std::size_t Bytes) {
   // One huge page more than the block, so that a huge-page boundary lies within the first; what
   // lies before it and after the block goes back at once.
-  const std::size_t bytes = MappedBytes(Bytes), mapped = bytes + HugePage;
+  const std::size_t mapped = Bytes + HugePage;
   void* const map = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (map == MAP_FAILED) throw std::bad_alloc();
   const auto at = reinterpret_cast<std::uintptr_t>(map);
   const std::uintptr_t block = (at + HugePage - 1) & ~(std::uintptr_t{HugePage} - 1);
   if (block > at) munmap(map, block - at);
-  if (const std::uintptr_t end = at + mapped; end > block + bytes)
-    munmap(reinterpret_cast<void*>(block + bytes), end - block - bytes);
-  madvise(reinterpret_cast<void*>(block), bytes, MADV_HUGEPAGE);
+  if (const std::uintptr_t end = at + mapped; end > block + Bytes)
+    munmap(reinterpret_cast<void*>(block + Bytes), end - block - Bytes);
+  madvise(reinterpret_cast<void*>(block), Bytes, MADV_HUGEPAGE);
   return reinterpret_cast<void*>(block);
+}
+
+}  // namespace
+
+void* MapBigRoom(std::size_t Bytes) {
+  constexpr std::size_t region = pooledblocks::RegionBytes;
+  if (Bytes < region / 2) return MapRoom(Bytes);
+  if (Bytes <= region) {
+    auto* const ready = static_cast<char*>(pooledblocks::TakeReadyRegion());
+    if (!ready) return MapRoom(Bytes);
+    if (Bytes < region) munmap(ready + Bytes, region - Bytes);
+    return ready;
+  }
+  // The region's pages move to the start of the fresh mapping: their page tables move, nothing is
+  // copied.
+  void* const block = MapRoom(Bytes);
+  if (void* const ready = pooledblocks::TakeReadyRegion();
+      ready && mremap(ready, region, region, MREMAP_MAYMOVE | MREMAP_FIXED, block) == MAP_FAILED)
+    munmap(ready, region);
+  return block;
+}
+
+void* AllocateRoom(std::size_t Bytes) {
+  if (!OnOwnMapping(Bytes)) return ::operator new(Bytes);
+  return MapBigRoom(MappedBytes(Bytes));
 }
 
 void FreeRoom(void* Block, std::size_t Bytes) noexcept {

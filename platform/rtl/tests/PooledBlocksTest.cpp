@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -20,6 +24,28 @@ bool HoldsFill(const TLiveBlock& Block) {
   for (std::size_t i = 0; i < Block.Bytes; ++i)
     if (Block.Memory[i] != Block.Fill) return false;
   return true;
+}
+
+// Blocks of Bytes each, filled with Fill, until they take Total bytes in all.
+std::vector<TLiveBlock> FilledBlocks(std::size_t Bytes, std::size_t Total, unsigned char Fill) {
+  std::vector<TLiveBlock> blocks;
+  for (std::size_t made = 0; made < Total; made += Bytes) {
+    auto* memory = static_cast<unsigned char*>(pooledblocks::Allocate(Bytes));
+    if (!memory) break;
+    std::memset(memory, Fill, Bytes);
+    blocks.push_back({memory, Bytes, Fill});
+  }
+  return blocks;
+}
+
+// The region the pool made ahead, once it is ready: asked for again and again while the thread
+// making it fills its pages (a generous bound, so that a busy machine does not fail the test).
+void* ReadyRegionOnceMade() {
+  for (int tries = 0; tries < 3000; ++tries) {
+    if (void* region = pooledblocks::TakeReadyRegion()) return region;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -70,4 +96,36 @@ TEST(PooledBlocks, AFreedBlockIsTheNextOfItsSize) {
   void* again = pooledblocks::Allocate(120);   // the same granules
   EXPECT_EQ(again, first);
   pooledblocks::Free(again, 120);
+}
+
+// Once the pool grew past its first regions it makes the next one ahead; a caller that takes it
+// owns it alone: a region's length on a huge-page boundary, every page of it present already, and
+// no block the pool gives out afterwards lies in it (what the caller wrote there stays, and the
+// blocks keep theirs). The caller unmaps it.
+TEST(PooledBlocks, ARegionTakenReadyIsTheCallersAlone) {
+  constexpr std::size_t Block = 4000, Region = pooledblocks::RegionBytes;
+  std::vector<TLiveBlock> before = FilledBlocks(Block, 2 * Region + Region / 2, 0x5a);
+  auto* region = static_cast<unsigned char*>(ReadyRegionOnceMade());
+  ASSERT_NE(region, nullptr) << "no region made ahead became ready";
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(region) % (std::size_t(2) << 20), 0u);
+  std::vector<unsigned char> present(Region / 4096);
+  ASSERT_EQ(mincore(region, Region, present.data()), 0);
+  std::size_t absent = 0;
+  for (const unsigned char page : present) absent += (page & 1) == 0;
+  EXPECT_EQ(absent, 0u) << "pages of the ready region not filled";
+  std::memset(region, 0xc3, Region);
+  std::vector<TLiveBlock> after = FilledBlocks(Block, 2 * Region, 0x3c);
+  std::size_t inRegion = 0;
+  for (const TLiveBlock& block : after)
+    inRegion += block.Memory + block.Bytes > region && block.Memory < region + Region;
+  EXPECT_EQ(inRegion, 0u) << "blocks given out within the region taken";
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < Region; ++i) changed += region[i] != 0xc3;
+  EXPECT_EQ(changed, 0u) << "bytes of the region taken overwritten";
+  for (const auto* blocks : {&before, &after})
+    for (const TLiveBlock& block : *blocks) {
+      EXPECT_TRUE(HoldsFill(block)) << "block of " << block.Bytes << " bytes overwritten";
+      pooledblocks::Free(block.Memory, block.Bytes);
+    }
+  munmap(region, Region);
 }

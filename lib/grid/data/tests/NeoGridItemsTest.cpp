@@ -3,21 +3,26 @@
 // as filter levels do): after every step the positions, the searches and the row maps agree with
 // the map, and every entry keeps its own height, level and row (held whole or as strings).
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "lib/grid/data/NeoGridFreshMemoryInternal.h"
 #include "lib/grid/data/NeoGridItems.h"
 #include "lib/grid/data/NeoLevelRowsInternal.h"
+#include "platform/rtl/PooledBlocks.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Grids.h"
 
@@ -343,6 +348,53 @@ void ExpectRoomReadiedKeepsContent(const std::string& Kind) {
 TEST(GridFreshMemory, ReadyingRoomKeepsWhatTheBufferHolds) {
   ExpectRoomReadiedKeepsContent<std::vector<Integer>>("C library's block, ");
   ExpectRoomReadiedKeepsContent<TGridItems::TNumbers>("block of the store's, ");
+}
+
+// The pages of Bytes from Start present in memory.
+std::size_t PresentPages(const unsigned char* Start, std::size_t Bytes) {
+  std::vector<unsigned char> pages(Bytes / 4096);
+  if (pages.empty() || mincore(const_cast<unsigned char*>(Start), Bytes, pages.data()) != 0) return 0;
+  return static_cast<std::size_t>(std::count_if(pages.begin(), pages.end(), [](unsigned char P) { return (P & 1) != 0; }));
+}
+
+// A big block of the store's, smaller than the block pool's region, as large and larger: once the
+// pool made a region ahead (it does when it takes a region past its first), the block starts on that
+// region's pages, present before anything is written, and the rest of it is fresh; the block lies
+// on a huge-page boundary and takes every byte written. Until the region is ready the block is
+// fresh, and is mapped again until it is not.
+TEST(GridFreshMemory, BigRoomStartsOnThePagesOfTheRegionMadeAhead) {
+  constexpr std::size_t Region = pooledblocks::RegionBytes, Page = neogridmemory::HugePage;
+  std::vector<void*> pooled;
+  for (const std::size_t bytes : {Region / 2, Region, Region + 3 * Page}) {
+    // The pool takes a region more, and starts making the next one ahead.
+    for (std::size_t made = 0; made < Region + Region / 2; made += 4000) {
+      pooled.push_back(pooledblocks::Allocate(4000));
+      ASSERT_NE(pooled.back(), nullptr);
+      std::memset(pooled.back(), 1, 4000);
+    }
+    unsigned char* block = nullptr;
+    for (int tries = 0; tries < 3000 && !block; ++tries) {
+      auto* room = static_cast<unsigned char*>(neogridmemory::MapBigRoom(bytes));
+      ASSERT_NE(room, nullptr);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(room) % Page, 0u) << bytes;
+      if (PresentPages(room, 4096) == 1) {
+        block = room;
+        break;
+      }
+      munmap(room, bytes);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(block, nullptr) << bytes << " bytes: never on the pages of a region made ahead";
+    const std::size_t filled = std::min(bytes, Region);
+    EXPECT_EQ(PresentPages(block, filled), filled / 4096) << bytes;
+    EXPECT_EQ(PresentPages(block + filled, bytes - filled), 0u) << bytes;
+    std::memset(block, 0x6b, bytes);
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < bytes; i += 511) changed += block[i] != 0x6b;
+    EXPECT_EQ(changed, 0u) << bytes;
+    EXPECT_EQ(munmap(block, bytes), 0) << bytes;
+  }
+  for (void* block : pooled) pooledblocks::Free(block, 4000);
 }
 
 // The rows of a level as marks against a plain ordered set, over random levels of rows added in
