@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/EditBalloonInternal.h"
@@ -19,6 +20,8 @@ bool IsWordChar(Char C) {
   return (C >= u'0' && C <= u'9') || (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || C == u'_' || C >= 0xC0;
 }
 bool IsSpace(Char C) { return C == u' ' || C == u'\t'; }
+bool IsHighSurrogate(Char C) { return C >= 0xD800 && C <= 0xDBFF; }
+bool IsLowSurrogate(Char C) { return C >= 0xDC00 && C <= 0xDFFF; }
 
 }  // namespace
 
@@ -184,8 +187,8 @@ bool TCustomEdit::ReplaceSelection(const String& Text, bool Notify) {
     Integer room = FMaxLength - (static_cast<Integer>(FText.size()) - length);
     if (room < static_cast<Integer>(insert.size())) {
       insert.resize(static_cast<std::size_t>(std::max(0, room)));
-      // A line break is not cut in two.
-      if (!insert.empty() && insert.back() == u'\r') insert.pop_back();
+      // A line break or a surrogate pair is not cut in two.
+      if (!insert.empty() && (insert.back() == u'\r' || IsHighSurrogate(insert.back()))) insert.pop_back();
       if (FHandle) SendNotify(EN_MAXTEXT);
     }
   }
@@ -243,7 +246,7 @@ Integer TCustomEdit::WordEnd(Integer Pos) const {
 Integer TCustomEdit::NextWordPos(Integer Pos) const {
   auto len = static_cast<Integer>(FText.size());
   if (Pos < len && IsWordChar(FText[static_cast<std::size_t>(Pos)])) Pos = WordEnd(Pos);
-  else if (Pos < len && !IsSpace(FText[static_cast<std::size_t>(Pos)])) ++Pos;
+  else if (Pos < len && !IsSpace(FText[static_cast<std::size_t>(Pos)])) Pos = NextCharPos(Pos);
   while (Pos < len && IsSpace(FText[static_cast<std::size_t>(Pos)])) ++Pos;
   return Pos;
 }
@@ -251,7 +254,27 @@ Integer TCustomEdit::NextWordPos(Integer Pos) const {
 Integer TCustomEdit::PrevWordPos(Integer Pos) const {
   while (Pos > 0 && IsSpace(FText[static_cast<std::size_t>(Pos - 1)])) --Pos;
   if (Pos > 0 && IsWordChar(FText[static_cast<std::size_t>(Pos - 1)])) return WordStart(Pos);
-  return Pos > 0 ? Pos - 1 : 0;
+  return PrevCharPos(Pos);
+}
+
+Integer TCustomEdit::NextCharPos(Integer Pos) const {
+  auto len = static_cast<Integer>(FText.size());
+  if (Pos >= len) return len;
+  const bool pair = Pos + 1 < len && IsHighSurrogate(FText[static_cast<std::size_t>(Pos)]) &&
+                    IsLowSurrogate(FText[static_cast<std::size_t>(Pos + 1)]);
+  return Pos + (pair ? 2 : 1);
+}
+
+Integer TCustomEdit::PrevCharPos(Integer Pos) const {
+  if (Pos <= 0) return 0;
+  return CharStart(Pos - 1);
+}
+
+Integer TCustomEdit::CharStart(Integer Pos) const {
+  auto len = static_cast<Integer>(FText.size());
+  const bool inPair = Pos > 0 && Pos < len && IsLowSurrogate(FText[static_cast<std::size_t>(Pos)]) &&
+                      IsHighSurrogate(FText[static_cast<std::size_t>(Pos - 1)]);
+  return inPair ? Pos - 1 : Pos;
 }
 
 // ---- layout
@@ -322,7 +345,7 @@ Integer TCustomEdit::PosOfX(Integer X) {
   if (it == FOffsets.end()) return static_cast<Integer>(FOffsets.size()) - 1;
   auto i = static_cast<Integer>(it - FOffsets.begin());
   if (i > 0 && x - FOffsets[static_cast<std::size_t>(i - 1)] < *it - x) --i;
-  return i;
+  return CharStart(i);
 }
 
 void TCustomEdit::ScrollToCaret() {
@@ -388,12 +411,12 @@ void TCustomEdit::EditKeyDown(UINT Key) {
     case VK_LEFT:
       if (ctrl) MoveCaret(PrevWordPos(FCaret), shift);
       else if (!shift && GetSelLength() > 0) MoveCaret(GetSelStart(), false);
-      else MoveCaret(std::max(0, FCaret - 1), shift);
+      else MoveCaret(PrevCharPos(FCaret), shift);
       break;
     case VK_RIGHT:
       if (ctrl) MoveCaret(NextWordPos(FCaret), shift);
       else if (!shift && GetSelLength() > 0) MoveCaret(GetSelStart() + GetSelLength(), false);
-      else MoveCaret(std::min(len, FCaret + 1), shift);
+      else MoveCaret(NextCharPos(FCaret), shift);
       break;
     case VK_HOME: MoveCaret(0, shift); break;
     case VK_END: MoveCaret(len, shift); break;
@@ -401,7 +424,7 @@ void TCustomEdit::EditKeyDown(UINT Key) {
       if (shift) {
         Perform(WM_CUT, 0, 0);
       } else if (GetSelLength() == 0 && FCaret < len) {
-        Integer to = ctrl ? NextWordPos(FCaret) : FCaret + 1;
+        Integer to = ctrl ? NextWordPos(FCaret) : NextCharPos(FCaret);
         if (!FReadOnly) FAnchor = to;
         UserReplace(String());
       } else {
@@ -416,6 +439,18 @@ void TCustomEdit::EditKeyDown(UINT Key) {
 }
 
 void TCustomEdit::EditChar(Char Key) {
+  // A character beyond the first 65,536 comes in two halves: the first is held until the second
+  // comes, so that the text never holds half a character (nor tells its change for one). A half
+  // without its other is no character, and is dropped.
+  const Char high = std::exchange(FHighSurrogate, Char(0));
+  if (IsHighSurrogate(Key)) {
+    FHighSurrogate = Key;
+    return;
+  }
+  if (IsLowSurrogate(Key)) {
+    if (high) UserReplace(String{high, Key});
+    return;
+  }
   switch (Key) {
     case 0x01: SelectAll(); return;                    // Ctrl+A
     case 0x03: Perform(WM_COPY, 0, 0); return;         // Ctrl+C
@@ -423,7 +458,7 @@ void TCustomEdit::EditChar(Char Key) {
     case 0x18: Perform(WM_CUT, 0, 0); return;          // Ctrl+X
     case 0x1A: Undo(); return;                         // Ctrl+Z
     case 0x08:                                         // Backspace
-      if (GetSelLength() == 0 && FCaret > 0 && !FReadOnly) FAnchor = FCaret - 1;
+      if (GetSelLength() == 0 && FCaret > 0 && !FReadOnly) FAnchor = PrevCharPos(FCaret);
       UserReplace(String());
       return;
     case 0x7F:                                         // Ctrl+Backspace
@@ -451,7 +486,7 @@ void TCustomEdit::EditMouse(TMessage& Message) {
     case WM_LBUTTONDBLCLK: {
       Integer pos = PosOfX(p.x);
       Integer s = WordStart(pos), e = WordEnd(pos);
-      if (s == e) e = std::min<Integer>(static_cast<Integer>(FText.size()), pos + 1);
+      if (s == e) e = NextCharPos(pos);
       SetSelection(s, e);
       break;
     }

@@ -134,7 +134,7 @@ Integer TCustomEdit::PosInRow(Integer Row, Integer X) {
   if (it == stop) return last;
   auto pos = static_cast<Integer>(it - FX.begin());
   if (pos > rw.Start && (base + X) - FX[static_cast<std::size_t>(pos - 1)] < *it - (base + X)) --pos;
-  return pos;
+  return CharStart(pos);
 }
 
 Integer TCustomEdit::PosOfPoint(TPoint P) {
@@ -221,13 +221,17 @@ void TCustomEdit::PaintRows(HDC DC) {
 
 Integer TCustomEdit::StepLeft(Integer Pos) const {
   if (Pos >= 2 && FText[static_cast<std::size_t>(Pos - 1)] == u'\n' && FText[static_cast<std::size_t>(Pos - 2)] == u'\r') return Pos - 2;
-  return std::max(0, Pos - 1);
+  return PrevCharPos(Pos);
+}
+
+bool TCustomEdit::AtLineBreak(Integer Pos) const {
+  auto len = static_cast<Integer>(FText.size());
+  return Pos >= 0 && Pos + 1 < len && FText[static_cast<std::size_t>(Pos)] == u'\r' &&
+         FText[static_cast<std::size_t>(Pos + 1)] == u'\n';
 }
 
 Integer TCustomEdit::StepRight(Integer Pos) const {
-  auto len = static_cast<Integer>(FText.size());
-  if (Pos + 1 < len && FText[static_cast<std::size_t>(Pos)] == u'\r' && FText[static_cast<std::size_t>(Pos + 1)] == u'\n') return Pos + 2;
-  return std::min(len, Pos + 1);
+  return AtLineBreak(Pos) ? Pos + 2 : NextCharPos(Pos);
 }
 
 void TCustomEdit::MoveVertically(Integer Rows, bool Extend) {
@@ -266,7 +270,7 @@ bool TCustomEdit::RowsKeyDown(UINT Key) {
       else MoveCaret(StepLeft(FCaret), shift);
       return true;
     case VK_RIGHT:
-      if (ctrl) MoveCaret(StepRight(FCaret) == FCaret + 2 ? FCaret + 2 : snap(NextWordPos(FCaret)), shift);
+      if (ctrl) MoveCaret(AtLineBreak(FCaret) ? FCaret + 2 : snap(NextWordPos(FCaret)), shift);
       else if (!shift && GetSelLength() > 0) MoveCaret(GetSelStart() + GetSelLength(), false);
       else MoveCaret(StepRight(FCaret), shift);
       return true;

@@ -140,6 +140,12 @@ protected:
   Integer WordEnd(Integer Pos) const;
   Integer NextWordPos(Integer Pos) const;
   Integer PrevWordPos(Integer Pos) const;
+  // The caret positions one character after and before Pos: a surrogate pair is one character,
+  // which no step, deletion or click cuts in two. CharStart is Pos, or the start of the pair that
+  // Pos lies within.
+  Integer NextCharPos(Integer Pos) const;
+  Integer PrevCharPos(Integer Pos) const;
+  Integer CharStart(Integer Pos) const;
 
   // Layout: x offsets of every caret position of the shown text (the password characters when
   // PasswordChar is set), the text origin and scrolling.
@@ -177,6 +183,7 @@ protected:
   Integer FUndoAnchor = 0;
   Integer FUndoCaret = 0;
   bool FCanUndo = false;
+  Char FHighSurrogate = 0;   // the first half of a character typed in two, until its second comes
   std::vector<Integer> FOffsets;   // FOffsets[i]: x of caret position i (0 at position 0)
   TEditBalloon* FBalloon = nullptr;   // owned as a component; made at the first EM_SHOWBALLOONTIP
   bool FMeasured = false;
@@ -212,6 +219,7 @@ protected:
   void RowsMouse(TMessage& Message);
   Integer StepLeft(Integer Pos) const;
   Integer StepRight(Integer Pos) const;
+  bool AtLineBreak(Integer Pos) const;   // a CR LF starts at Pos
   void MoveVertically(Integer Rows, bool Extend);
 
   bool FMultiLine = false;    // line breaks are text, laid out in rows

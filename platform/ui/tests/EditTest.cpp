@@ -68,6 +68,57 @@ TEST_F(EditTest, KeysMoveAndExtendTheSelection) {
   EXPECT_EQ(Edit->GetText(), u"x");
 }
 
+// A character beyond the first 65,536 is two UTF-16 units: typed, stepped over, selected, deleted
+// and hit by the mouse as one, the text never holding half of it.
+TEST_F(EditTest, ACharacterOfTwoUnitsIsTypedSteppedAndDeletedWhole) {
+  const String face = u"\U0001F600";   // two units
+  Type(u"a" + face + u"b");
+  EXPECT_EQ(Edit->GetText(), u"a" + face + u"b");
+  EXPECT_EQ(Changes, (std::vector<String>{u"a", u"a" + face, u"a" + face + u"b"}));
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<UINT, UINT>> Keys;   // modifier (0: none), key
+    String Text;
+    Integer SelStart, SelLength;
+  };
+  const TCase cases[] = {
+      {"Left steps over it", {{0, VK_END}, {0, VK_LEFT}, {0, VK_LEFT}}, u"a" + face + u"b", 1, 0},
+      {"Right steps over it", {{0, VK_HOME}, {0, VK_RIGHT}, {0, VK_RIGHT}}, u"a" + face + u"b", 3, 0},
+      {"Shift+Left selects it whole", {{0, VK_END}, {0, VK_LEFT}, {VK_SHIFT, VK_LEFT}}, u"a" + face + u"b", 1, 2},
+      {"Backspace deletes it whole", {{0, VK_END}, {0, VK_LEFT}, {0, VK_BACK}}, u"ab", 1, 0},
+      {"Delete deletes it whole", {{0, VK_HOME}, {0, VK_RIGHT}, {0, VK_DELETE}}, u"ab", 1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Edit->SetText(u"a" + face + u"b");
+    for (auto [mod, key] : c.Keys) {
+      if (mod) Chord(mod, key);
+      else Press(key);
+    }
+    EXPECT_EQ(Edit->GetText(), c.Text);
+    EXPECT_EQ(Edit->GetSelStart(), c.SelStart);
+    EXPECT_EQ(Edit->GetSelLength(), c.SelLength);
+  }
+  // A click on either half puts the caret beside the character, not within it.
+  Edit->SetText(face + face + face);
+  const auto x = [&](Integer i) { return static_cast<Integer>(LOWORD(Edit->Perform(EM_POSFROMCHAR, static_cast<WPARAM>(i), 0))); };
+  for (Integer px = x(0); px <= x(6); ++px) {
+    ClickAt(Edit, px, 10);
+    EXPECT_EQ(Edit->GetSelStart() % 2, 0) << "at x " << px;
+  }
+  // A limit that leaves room for one unit takes none of the character; half of one alone is none.
+  Edit->SetText(u"a");
+  Edit->SetMaxLength(2);
+  Press(VK_END);
+  Type(face);
+  EXPECT_EQ(Edit->GetText(), u"a");
+  Edit->SetMaxLength(0);
+  Edit->Perform(WM_CHAR, 0xD83D, 0);
+  Type(u"x");
+  Edit->Perform(WM_CHAR, 0xDE00, 0);
+  EXPECT_EQ(Edit->GetText(), u"ax");
+}
+
 TEST_F(EditTest, ClipboardKeysAndMessages) {
   Type(u"Datenbank öffnen");
   Press(VK_HOME);
@@ -518,4 +569,25 @@ TEST_F(MultiLineEditTest, TheFormattingRectangleHoldsTheRowsAndTheirHits) {
     }
   EXPECT_GT(inside, 0);
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(MultiLineEditTest, ACharacterOfTwoUnitsIsSteppedAndDeletedWholeInRows) {
+  const String face = u"\U0001F600";
+  TMultiLineEdit* edit = AddMultiLine(true, true);
+  edit->SetText(u"x" + face + u"\r\n" + face + u"y");
+  edit->SetFocus();
+  Chord(VK_CONTROL, VK_END);
+  const Integer steps[] = {7, 5, 3, 1};   // over y, the character, the line break, the character
+  for (Integer at : steps) {
+    Press(VK_LEFT);
+    EXPECT_EQ(edit->GetSelStart(), at);
+  }
+  Press(VK_DELETE);
+  EXPECT_EQ(edit->GetText(), u"x\r\n" + face + u"y");
+  Chord(VK_CONTROL, VK_END);
+  Press(VK_LEFT);
+  Press(VK_BACK);
+  EXPECT_EQ(edit->GetText(), u"x\r\ny");
+  Type(face);
+  EXPECT_EQ(edit->GetText(), u"x\r\n" + face + u"y");
 }
