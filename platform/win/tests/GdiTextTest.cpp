@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -712,6 +714,27 @@ std::vector<String> RandomTexts(std::size_t ACount, std::uint32_t ASeed) {
   return texts;
 }
 
+// Each font case on three devices (96 and 144 dpi, and 600 dpi in MM_LOMETRIC, where a font's
+// height is in 0.1 mm), selected into a canvas of its own: ACheck(DC, font case, where it is).
+template <class TCheck>
+void ForEachFontOnDevices(std::initializer_list<TFontCase> AFonts, TCheck ACheck) {
+  struct TDevice {
+    int Dpi, MapMode;
+  };
+  for (const TFontCase& fc : AFonts) {
+    for (const TDevice& device : {TDevice{96, MM_TEXT}, TDevice{144, MM_TEXT}, TDevice{600, MM_LOMETRIC}}) {
+      TGdiCanvas c;
+      SetDCResolution(c.DC, device.Dpi, device.Dpi);
+      SetMapMode(c.DC, device.MapMode);
+      TOwnedObjectScope f(c.DC, MakeCaseFont(fc, device.MapMode == MM_LOMETRIC ? 254 : device.Dpi));
+      const std::string where = UTF8Encode(fc.Face) + " " + std::to_string(fc.Points) + "pt " +
+                                std::to_string(fc.Weight) + (fc.Italic ? " italic" : "") + " @" +
+                                std::to_string(device.Dpi) + " mode " + std::to_string(device.MapMode);
+      ACheck(c.DC, fc, where);
+    }
+  }
+}
+
 std::vector<int> WidthsTogether(HDC ADC, const std::vector<String>& ATexts) {
   std::vector<StringView> views(ATexts.begin(), ATexts.end());
   std::vector<int> widths(ATexts.size(), -1);
@@ -723,29 +746,18 @@ std::vector<int> WidthsTogether(HDC ADC, const std::vector<String>& ATexts) {
 
 TEST(GdiText, TextsMeasuredTogetherHaveTheirOneByOneWidths) {
   const std::vector<String> texts = RandomTexts(2000, 20261217);
-  const TFontCase fonts[] = {
-      {u"Tahoma", 8, FW_NORMAL, false, false},      {u"Tahoma", 9, FW_BOLD, false, true},
-      {u"Segoe UI", 10, FW_NORMAL, true, false},    {u"Times New Roman", 12, FW_NORMAL, false, false},
-      {u"Courier New", 10, FW_BOLD, true, false},   {u"Verdana", 11, FW_NORMAL, false, false},
-      {u"Symbol", 10, FW_NORMAL, false, false},     {u"Liberation Sans Narrow", 13, FW_NORMAL, false, false},
-  };
-  struct TDevice {
-    int Dpi, MapMode;
-  };
-  for (const TFontCase& fc : fonts) {
-    for (const TDevice& device : {TDevice{96, MM_TEXT}, TDevice{144, MM_TEXT}, TDevice{600, MM_LOMETRIC}}) {
-      TGdiCanvas c;
-      SetDCResolution(c.DC, device.Dpi, device.Dpi);
-      SetMapMode(c.DC, device.MapMode);
-      // Under MM_LOMETRIC the font's height is in 0.1 mm.
-      TOwnedObjectScope f(c.DC, MakeCaseFont(fc, device.MapMode == MM_LOMETRIC ? 254 : device.Dpi));
-      const std::vector<int> together = WidthsTogether(c.DC, texts);
-      for (std::size_t i = 0; i < texts.size(); ++i)
-        ASSERT_EQ(together[i], Extent(c.DC, texts[i]).cx)
-            << UTF8Encode(fc.Face) << " " << fc.Points << "pt @" << device.Dpi << " mode " << device.MapMode << " \""
-            << UTF8Encode(texts[i]) << "\"";
-    }
-  }
+  ForEachFontOnDevices(
+      {
+          {u"Tahoma", 8, FW_NORMAL, false, false},      {u"Tahoma", 9, FW_BOLD, false, true},
+          {u"Segoe UI", 10, FW_NORMAL, true, false},    {u"Times New Roman", 12, FW_NORMAL, false, false},
+          {u"Courier New", 10, FW_BOLD, true, false},   {u"Verdana", 11, FW_NORMAL, false, false},
+          {u"Symbol", 10, FW_NORMAL, false, false},     {u"Liberation Sans Narrow", 13, FW_NORMAL, false, false},
+      },
+      [&](HDC DC, const TFontCase&, const std::string& Where) {
+        const std::vector<int> together = WidthsTogether(DC, texts);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+          ASSERT_EQ(together[i], Extent(DC, texts[i]).cx) << Where << " \"" << UTF8Encode(texts[i]) << "\"";
+      });
 }
 
 TEST(GdiText, TextsMeasuredTogetherDoNotDependOnTheirCompany) {
@@ -821,61 +833,51 @@ std::vector<String> PlainAsciiTexts() {
 TEST(GdiText, PlainTextsSummedFromPairsHaveTheirShapedWidths) {
   const std::vector<String> texts = PlainAsciiTexts();
   std::vector<StringView> views(texts.begin(), texts.end());
-  const TFontCase fonts[] = {
-      {u"Tahoma", 8, FW_NORMAL, false, false},          {u"Tahoma", 9, FW_BOLD, false, false},
-      {u"Tahoma", 13, FW_NORMAL, true, false},          {u"Tahoma", 10, FW_BOLD, true, true},
-      {u"Times New Roman", 12, FW_NORMAL, false, false}, {u"Times New Roman", 9, FW_BOLD, true, false},
-      {u"Courier New", 10, FW_NORMAL, false, false},    {u"Verdana", 11, FW_NORMAL, false, false},
-      {u"Verdana", 8, FW_BOLD, true, false},            {u"DejaVu Serif", 7, FW_SEMIBOLD, false, false},
-      {u"Liberation Sans Narrow", 13, FW_NORMAL, false, false}, {u"Comic Sans MS", 10, FW_NORMAL, false, false},
-      {u"Symbol", 10, FW_NORMAL, false, false},
-  };
-  struct TDevice {
-    int Dpi, MapMode;
-  };
-  for (const TFontCase& fc : fonts) {
-    for (const TDevice& device : {TDevice{96, MM_TEXT}, TDevice{144, MM_TEXT}, TDevice{600, MM_LOMETRIC}}) {
-      TGdiCanvas c;
-      SetDCResolution(c.DC, device.Dpi, device.Dpi);
-      SetMapMode(c.DC, device.MapMode);
-      TOwnedObjectScope f(c.DC, MakeCaseFont(fc, device.MapMode == MM_LOMETRIC ? 254 : device.Dpi));
-      std::vector<int> together(texts.size(), -1);
-      ASSERT_TRUE(GetTextExtentWidths(c.DC, views.data(), views.size(), together.data()));
-      // The plain measure on several threads at once, each over every text.
-      const TPlainTextMeasure plain(c.DC);
-      std::vector<std::vector<int>> plainWidths(4, std::vector<int>(texts.size(), -1));
+  ForEachFontOnDevices(
       {
-        std::vector<std::jthread> threads;
-        for (std::vector<int>& widths : plainWidths)
-          threads.emplace_back([&] {
-            for (std::size_t i = 0; i < texts.size(); ++i) plain.Width(texts[i], widths[i]);
-          });
-      }
-      std::size_t summed = 0;
-      for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string where = UTF8Encode(fc.Face) + " " + std::to_string(fc.Points) + "pt " +
-                                  std::to_string(fc.Weight) + (fc.Italic ? " italic" : "") + " @" +
-                                  std::to_string(device.Dpi) + " mode " + std::to_string(device.MapMode) + " \"" +
-                                  UTF8Encode(texts[i]) + "\"";
-        const int shaped = ShapedWidth(c.DC, texts[i]);
-        ASSERT_EQ(together[i], shaped) << where;
-        ASSERT_EQ(Extent(c.DC, texts[i]).cx, shaped) << where;
-        for (const std::vector<int>& widths : plainWidths)
-          if (widths[i] >= 0) {
-            ASSERT_EQ(widths[i], shaped) << where;
+          {u"Tahoma", 8, FW_NORMAL, false, false},          {u"Tahoma", 9, FW_BOLD, false, false},
+          {u"Tahoma", 13, FW_NORMAL, true, false},          {u"Tahoma", 10, FW_BOLD, true, true},
+          {u"Times New Roman", 12, FW_NORMAL, false, false}, {u"Times New Roman", 9, FW_BOLD, true, false},
+          {u"Courier New", 10, FW_NORMAL, false, false},    {u"Verdana", 11, FW_NORMAL, false, false},
+          {u"Verdana", 8, FW_BOLD, true, false},            {u"DejaVu Serif", 7, FW_SEMIBOLD, false, false},
+          {u"Liberation Sans Narrow", 13, FW_NORMAL, false, false}, {u"Comic Sans MS", 10, FW_NORMAL, false, false},
+          {u"Symbol", 10, FW_NORMAL, false, false},
+      },
+      [&](HDC DC, const TFontCase& Font, const std::string& Where) {
+        std::vector<int> together(texts.size(), -1);
+        ASSERT_TRUE(GetTextExtentWidths(DC, views.data(), views.size(), together.data()));
+        // The plain measure on several threads at once, each over every text.
+        const TPlainTextMeasure plain(DC);
+        std::vector<std::vector<int>> plainWidths(4, std::vector<int>(texts.size(), -1));
+        {
+          std::vector<std::jthread> threads;
+          for (std::vector<int>& widths : plainWidths)
+            threads.emplace_back([&] {
+              for (std::size_t i = 0; i < texts.size(); ++i) plain.Width(texts[i], widths[i]);
+            });
+        }
+        std::size_t summed = 0;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+          const std::string where = Where + " \"" + UTF8Encode(texts[i]) + "\"";
+          const int shaped = ShapedWidth(DC, texts[i]);
+          ASSERT_EQ(together[i], shaped) << where;
+          ASSERT_EQ(Extent(DC, texts[i]).cx, shaped) << where;
+          for (const std::vector<int>& widths : plainWidths) {
+            if (widths[i] >= 0) {
+              ASSERT_EQ(widths[i], shaped) << where;
+            }
           }
-        summed += plainWidths[0][i] >= 0;
-      }
-      // Liberation Sans, which Tahoma is drawn with, leaves every one of these texts to its pairs;
-      // the symbol-encoded face none.
-      if (std::u16string_view(fc.Face) == u"Tahoma") {
-        EXPECT_EQ(summed, texts.size()) << UTF8Encode(fc.Face);
-      }
-      if (std::u16string_view(fc.Face) == u"Symbol") {
-        EXPECT_EQ(summed, 0u);
-      }
-    }
-  }
+          summed += plainWidths[0][i] >= 0;
+        }
+        // Liberation Sans, which Tahoma is drawn with, leaves every one of these texts to its pairs;
+        // the symbol-encoded face none.
+        if (std::u16string_view(Font.Face) == u"Tahoma") {
+          EXPECT_EQ(summed, texts.size()) << Where;
+        }
+        if (std::u16string_view(Font.Face) == u"Symbol") {
+          EXPECT_EQ(summed, 0u);
+        }
+      });
 }
 
 TEST(GdiText, PlainTextsAreSummedWhereTheFaceLeavesThemToPairs) {

@@ -68,6 +68,37 @@ protected:
     }
   }
 
+  // Four columns of 3,000 rows in one font sharing their texts (numbers ending in Suffix) laid out
+  // cell by cell (a handler keeps the rows ahead from being read), then with the rows ahead read on
+  // the caller's thread and on several, twice each: every layout alike, and Check given the count
+  // of texts each kept against the count measured cell by cell kept.
+  void ExpectSharedTextsLaidOutAlike(const String& Suffix, const std::function<void(std::size_t, std::size_t)>& Check) {
+    MakeGrid(TGridTestLayout{.ColCount = 4, .RowCount = 3001});
+    G->SetFixedCols(0);
+    G->SetFixedRows(1);
+    UseSmallFonts();
+    for (Integer r = 0; r < G->GetRowCount(); ++r)
+      for (Integer c = 0; c < G->GetColCount(); ++c) G->SetCells(c, r, IntToStr((r * (c + 1)) % 2500) + Suffix);
+    TPrintRun& run = G->St().GetPrintRun();
+    TPrintTextWidths& kept = run.TextWidths;
+    kept = TPrintTextWidths();
+    G->OnGetAlignment = [](TObject*, Integer, Integer, TAlignment&, TVAlignment&) {};
+    const TLayout alone = Preview(1);
+    G->OnGetAlignment = nullptr;
+    const std::size_t distinct = kept.Count();
+    ASSERT_GT(distinct, 2000u);
+    for (const Integer threadRows : {0, 1}) {
+      SCOPED_TRACE(threadRows);
+      run.AheadThreadRows = threadRows;
+      kept = TPrintTextWidths();
+      EXPECT_EQ(Preview(1), alone);
+      Check(kept.Count(), distinct);
+      EXPECT_EQ(Preview(2), alone);
+      Check(kept.Count(), distinct);
+    }
+    run.AheadThreadRows = TPrintRun().AheadThreadRows;
+  }
+
   // 5,000 rows under a fixed header row: numbers, names of varied length, texts of one to four
   // lines in column 3, a long word-wrapped note in column 4 every seventh row.
   void MakeBigGrid() {
@@ -597,59 +628,14 @@ TEST_F(TPrintLayoutTest, TextsMeasuredAheadLayOutAsEachCellMeasuredOnItsOwn) {
 // cell keeps it: a column's rows ahead read before another column of the block kept some of their
 // texts find them kept, whether read on the caller's thread or on several.
 TEST_F(TPrintLayoutTest, TextsSharedByColumnsAreKeptOnce) {
-  MakeGrid(TGridTestLayout{.ColCount = 4, .RowCount = 3001});
-  G->SetFixedCols(0);
-  G->SetFixedRows(1);
-  UseSmallFonts();
-  for (Integer r = 0; r < G->GetRowCount(); ++r)
-    for (Integer c = 0; c < G->GetColCount(); ++c) G->SetCells(c, r, IntToStr((r * (c + 1)) % 2500) + u"\u00B0");
-  TPrintRun& run = G->St().GetPrintRun();
-  TPrintTextWidths& kept = run.TextWidths;
-  kept = TPrintTextWidths();
-  G->OnGetAlignment = [](TObject*, Integer, Integer, TAlignment&, TVAlignment&) {};
-  const TLayout alone = Preview(1);
-  G->OnGetAlignment = nullptr;
-  const std::size_t distinct = kept.Count();
-  ASSERT_GT(distinct, 2000u);
-  for (const Integer threadRows : {0, 1}) {
-    SCOPED_TRACE(threadRows);
-    run.AheadThreadRows = threadRows;
-    kept = TPrintTextWidths();
-    EXPECT_EQ(Preview(1), alone);
-    EXPECT_EQ(kept.Count(), distinct);
-    EXPECT_EQ(Preview(2), alone);
-    EXPECT_EQ(kept.Count(), distinct);
-  }
-  run.AheadThreadRows = TPrintRun().AheadThreadRows;
+  ExpectSharedTextsLaidOutAlike(u"\u00B0", [](std::size_t Kept, std::size_t Distinct) { EXPECT_EQ(Kept, Distinct); });
 }
 
 // Printable ASCII texts read ahead take the widths their face's pairs give them (DejaVu Sans leaves
 // digits and points to them), the same as each cell measured on its own, and are not kept:
 // measuring them again costs less than keeping them.
 TEST_F(TPrintLayoutTest, PlainTextsReadAheadAreMeasuredWithoutBeingKept) {
-  MakeGrid(TGridTestLayout{.ColCount = 4, .RowCount = 3001});
-  G->SetFixedCols(0);
-  G->SetFixedRows(1);
-  UseSmallFonts();
-  for (Integer r = 0; r < G->GetRowCount(); ++r)
-    for (Integer c = 0; c < G->GetColCount(); ++c) G->SetCells(c, r, IntToStr((r * (c + 1)) % 2500) + u".5");
-  TPrintRun& run = G->St().GetPrintRun();
-  TPrintTextWidths& kept = run.TextWidths;
-  kept = TPrintTextWidths();
-  G->OnGetAlignment = [](TObject*, Integer, Integer, TAlignment&, TVAlignment&) {};
-  const TLayout alone = Preview(1);
-  G->OnGetAlignment = nullptr;
-  const std::size_t distinct = kept.Count();
-  ASSERT_GT(distinct, 2000u);
-  for (const Integer threadRows : {0, 1}) {
-    SCOPED_TRACE(threadRows);
-    run.AheadThreadRows = threadRows;
-    kept = TPrintTextWidths();
-    EXPECT_EQ(Preview(1), alone);
-    EXPECT_LT(kept.Count(), distinct / 10);
-    EXPECT_EQ(Preview(2), alone);
-  }
-  run.AheadThreadRows = TPrintRun().AheadThreadRows;
+  ExpectSharedTextsLaidOutAlike(u".5", [](std::size_t Kept, std::size_t Distinct) { EXPECT_LT(Kept, Distinct / 10); });
 }
 
 // A grid class of a program's that counts more columns than the grid's own routine would.
