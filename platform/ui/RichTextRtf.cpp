@@ -103,6 +103,34 @@ struct TState {
   TDest Dest = dText;
   int FontCodePage = 0;
   int UnicodeSkip = 1;   // \ucN
+  bool operator==(const TState&) const = default;
+};
+
+// The states of the open groups, each kept once for a run of nested groups that opened with the same
+// state, so that deep nesting costs neither a copy nor memory per group.
+class TGroupStack {
+public:
+  void Open(const TState& AState) {
+    if (!FRuns.empty() && FRuns.back().State == AState) ++FRuns.back().Depth;
+    else FRuns.push_back({AState, 1});
+    ++FDepth;
+  }
+  // The state the innermost open group began with; the group is closed.
+  void Close(TState& AState) {
+    TRun& run = FRuns.back();
+    AState = run.State;
+    if (--run.Depth == 0) FRuns.pop_back();
+    --FDepth;
+  }
+  std::size_t Depth() const { return FDepth; }
+
+private:
+  struct TRun {
+    TState State;
+    std::size_t Depth;
+  };
+  std::vector<TRun> FRuns;
+  std::size_t FDepth = 0;
 };
 
 struct TFontDef {
@@ -126,16 +154,15 @@ public:
       if (c == '{') {
         ++FPos;
         FlushBytes();
-        FStack.push_back(FState);
+        FGroups.Open(FState);
         FSkipPending = 0;
       } else if (c == '}') {
         ++FPos;
         FlushBytes();
         EndGroup();
         // The document's own group ends: its state stays for the last paragraph.
-        if (FStack.size() <= 1) break;
-        FState = FStack.back();
-        FStack.pop_back();
+        if (FGroups.Depth() <= 1) break;
+        FGroups.Close(FState);
         FSkipPending = 0;
       } else if (c == '\\') {
         ControlToken();
@@ -452,7 +479,7 @@ private:
   TRichFormat FDefault;
   TRichDocument FDoc;
   TState FState;
-  std::vector<TState> FStack;
+  TGroupStack FGroups;
   std::string FBytes;
   TCodePageDecoder FDecoder;
   int FCodePage = 1252;

@@ -91,6 +91,8 @@ public:
       Measure(AText, o);
       return o.back();
     }
+    int width = 0;
+    if (Long(AText) && PairWidth(*FFont, AText, width)) return width;
     return LineWidth(ShapeLine(FFont, AText, FRtl));
   }
 
@@ -111,7 +113,7 @@ public:
           seg = i + 1;
         }
       } else if (!text.empty()) {
-        DrawLine(FD, S, Shape(text), FFont, X, Y, AClip, FD->S.TextColor, back);
+        DrawLine(FD, S, Shape(Showing(text, X, AClip)), FFont, X, Y, AClip, FD->S.TextColor, back);
       }
     }
     if (!AUnderline || L.Underlined.empty()) return;
@@ -178,6 +180,18 @@ public:
   }
 
 private:
+  // A left-to-right line long enough that shaping it is worth avoiding: one of plain characters is
+  // measured from its face's pair widths, and drawn shaped only as far as it can show.
+  bool Long(StringView AText) const { return !FRtl && AText.size() >= 1024; }
+
+  // Of a line drawn from X, the front part whose glyphs reach into AClip; a glyph's ink is taken to
+  // lie within two font heights after its start.
+  StringView Showing(StringView AText, int X, const TRgnSet& AClip) const {
+    if (!Long(AText)) return AText;
+    const int reach = AClip.Box().right - X + 2 * MetricsOf(FFont).Height;
+    return AText.substr(0, PairPrefixBefore(*FFont, AText, reach));
+  }
+
   // The longest front part that fits with the ellipsis behind it, found from the offsets of the
   // whole text and confirmed by measuring the result.
   String EndEllipsis(const String& AText, int AWidth, std::size_t& AKept) const {
@@ -328,7 +342,7 @@ int DrawTextImpl(HDC ADC, Char* AWritable, LPCWSTR AText, int ACount, RECT* ARec
     TLine whole;
     whole.Begin = p;
     whole.End = wrap ? p + TrimmedLength(para) : e;
-    if (!tabs && whole.End > p) whole.Width = LineWidth(fmt.Shape(para.substr(0, whole.End - p)));
+    if (!tabs && whole.End > p) whole.Width = fmt.Width(para.substr(0, whole.End - p));
     if (!tabs && (!wrap || whole.Width <= avail)) {
       lines.push_back(whole);
     } else {

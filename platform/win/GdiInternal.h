@@ -356,6 +356,10 @@ const TFontMetrics& MetricsOf(TFontEntry* AFont);
 // rather than shaped: false when the face does not model one of its characters (see
 // GdiPairWidthsInternal.h). Reads the face's tables on first use: only on the thread that owns AFont.
 bool PairWidth(TFontEntry& AFont, StringView AText, int& AWidth);
+// Of a line as PairWidth measures it, the number of its leading characters that, shaped alone, give
+// every glyph that starts before APixels where the whole line's shaping puts it: AText.size() when
+// the face does not model the line or it is no wider than APixels.
+std::size_t PairPrefixBefore(TFontEntry& AFont, StringView AText, int APixels);
 // A shaped line of text (cached); widths in device pixels.
 struct TTextLine;
 TTextLine* ShapeLine(TFontEntry* AFont, StringView AText, bool ARtl);

@@ -27,6 +27,9 @@ public:
   // The run's width in Pango units (the sum of its glyphs' widths, as shaping it gives it) of
   // AText; false when AText is empty or holds a character that is not modelled.
   bool Width(StringView AText, std::int64_t& AUnits) const;
+  // Of a text Width accepts, the number of its leading characters whose widths, summed, stay below
+  // AUnits: AText.size() when all of them do.
+  std::size_t Below(StringView AText, std::int64_t AUnits) const;
   // Whether C is modelled: a character of the range that the face has, whose glyph no shaping but
   // adjustments of its advance for the glyphs beside it reaches.
   bool Modelled(Char C) const {
@@ -36,6 +39,8 @@ public:
 
 private:
   static std::size_t Index(Char C) { return static_cast<std::size_t>(C) - First; }
+  // The width of AText[I] between its neighbours; AText[I] and the character after it modelled.
+  std::int64_t WidthAt(StringView AText, std::size_t I) const;
 
   static constexpr std::uint8_t NoSlot = 0xFF;
   // Characters whose glyph's width may also depend on the glyph before it (the second glyph of a

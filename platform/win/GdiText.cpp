@@ -477,6 +477,8 @@ const TPairWidths* PairWidthsOf(TFontEntry& AFont, bool ALatin) {
   return face.Pairs.get();
 }
 
+bool AsciiLetter(Char C) { return static_cast<Char>((C | 0x20) - u'a') < 26; }
+
 // The width in device pixels of AText summed from the pair widths APairsOf(latin) gives for its
 // run's script: false when it is empty, or holds a character that is not printable ASCII or that
 // the face does not model.
@@ -487,7 +489,7 @@ bool SumPairs(StringView AText, F APairsOf, int& AWidth) {
   bool latin = false;
   for (Char c : AText) {
     if (c < TPairWidths::First || c > TPairWidths::Last) return false;
-    latin = latin || static_cast<Char>((c | 0x20) - u'a') < 26;
+    latin = latin || AsciiLetter(c);
   }
   const TPairWidths* pairs = APairsOf(latin);
   std::int64_t units = 0;
@@ -500,6 +502,19 @@ bool SumPairs(StringView AText, F APairsOf, int& AWidth) {
 
 bool PairWidth(TFontEntry& AFont, StringView AText, int& AWidth) {
   return SumPairs(AText, [&](bool ALatin) { return PairWidthsOf(AFont, ALatin); }, AWidth);
+}
+
+std::size_t PairPrefixBefore(TFontEntry& AFont, StringView AText, int APixels) {
+  const TPairWidths* pairs = nullptr;
+  int width = 0;
+  if (!SumPairs(AText, [&](bool ALatin) { return pairs = PairWidthsOf(AFont, ALatin); }, width) || width <= APixels)
+    return AText.size();
+  const std::size_t before = pairs->Below(AText, static_cast<std::int64_t>(std::max(APixels, 0)) * PANGO_SCALE);
+  std::size_t keep = std::min(before + 1, AText.size());
+  // A run of the common script holds no letter: the part keeps the whole's script.
+  const auto letter = std::find_if(AText.begin(), AText.end(), AsciiLetter);
+  if (letter != AText.end()) keep = std::max(keep, static_cast<std::size_t>(letter - AText.begin()) + 1);
+  return keep;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <utility>
 
 #include "platform/ui/RichText.h"
 
@@ -158,6 +160,59 @@ TEST(RichText, BrokenInputLoadsWhatItCan) {
   }
   TRichDocument d = TRichDocument::FromRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f7 x\\cf9 y}", Base());
   EXPECT_EQ(Runs(d, 0), (V{"xy|Tahoma,24"}));
+}
+
+// Random nesting of groups, each setting bold, italic and the size or not, read against a plain model in
+// which every group keeps its own copy of the state it began with.
+TEST(RichText, NestedGroupsGiveBackTheStateTheyBeganWith) {
+  struct TLook {
+    bool Bold = false, Italic = false;
+    int Size = 24;   // half points
+  };
+  std::mt19937 random(20261217);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    std::string rtf = "{\\rtf1 ";
+    std::vector<std::pair<char, TLook>> expected;
+    std::vector<TLook> open;
+    TLook look;
+    for (int step = 0; step < 400; ++step) {
+      switch (random() % 8) {
+        case 0: case 1: rtf += '{'; open.push_back(look); break;
+        case 2:
+          if (open.empty()) break;
+          rtf += '}';
+          look = open.back();
+          open.pop_back();
+          break;
+        case 3: look.Bold = !look.Bold; rtf += look.Bold ? "\\b " : "\\b0 "; break;
+        case 4: look.Italic = !look.Italic; rtf += look.Italic ? "\\i " : "\\i0 "; break;
+        case 5: look.Size = 32 + 4 * static_cast<int>(random() % 3); rtf += "\\fs" + std::to_string(look.Size) + ' '; break;
+        default: {
+          const char c = static_cast<char>('a' + random() % 26);
+          rtf += c;
+          expected.emplace_back(c, look);
+        }
+      }
+    }
+    rtf += std::string(open.size(), '}') + "z}";
+    if (!open.empty()) look = open.front();
+    expected.emplace_back('z', look);
+    const TRichDocument d = TRichDocument::FromRtf(rtf, Base());
+    ASSERT_EQ(d.ParagraphCount(), 1);
+    const TRichParagraph& p = d.Paragraph(0);
+    ASSERT_EQ(p.Text.size(), expected.size()) << rtf;
+    for (std::size_t r = 0; r < p.Runs.size(); ++r) {
+      const TRichFormat& f = d.Format(p.Runs[r].Format);
+      for (auto i = static_cast<std::size_t>(p.Runs[r].Start); i < static_cast<std::size_t>(p.RunEnd(r)); ++i) {
+        const TLook& want = expected[i].second;
+        ASSERT_EQ(p.Text[i], static_cast<Char>(expected[i].first)) << rtf;
+        ASSERT_EQ(f.Bold, want.Bold) << i << ' ' << rtf;
+        ASSERT_EQ(f.Italic, want.Italic) << i << ' ' << rtf;
+        ASSERT_EQ(f.Height, want.Size * 10) << i << ' ' << rtf;
+      }
+    }
+  }
 }
 
 TEST(RichText, EditsKeepRunsAndParagraphs) {

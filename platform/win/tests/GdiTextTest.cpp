@@ -903,3 +903,67 @@ TEST(GdiText, PlainTextsAreSummedWhereTheFaceLeavesThemToPairs) {
   TOwnedObjectScope f(c.DC, MakeCaseFont(TFontCase{u"Tahoma", 9, FW_NORMAL, false, false}, 96));
   for (const char16_t* text : {u"", u"caf\u00E9", u"tab\t", u"\u00A0"}) EXPECT_FALSE(SummedFromPairs(c.DC, text));
 }
+
+namespace {
+
+// A long line of printable ASCII from APool, and the same line with a character far beyond any
+// clip here made one the faces do not model ("é"), so that it is shaped whole.
+std::pair<String, String> LongLineAndShapedTwin(const String& APool, std::uint32_t ASeed) {
+  std::mt19937 rng(ASeed);
+  String line;
+  for (int i = 0; i < 3000; ++i) line.push_back(APool[rng() % APool.size()]);
+  String twin = line;
+  twin[2900] = u'\u00E9';
+  return {line, twin};
+}
+
+}  // namespace
+
+// A line of thousands of plain characters is measured from its pairs and drawn shaped only as far
+// as it shows: every pixel as when the whole line is shaped, wherever the line starts. (Centred or
+// right-aligned, where it starts follows from its width, measured against its shaping here.)
+TEST(GdiText, LongPlainLinesDrawAndMeasureAsShapedWhole) {
+  const String pools[] = {u"abcdefghijklmnopqrstuvwxyzAVTWYLPfilo0123456789 .,-:()", u"AVToWAVEYo.LT,P fi ffl 11 1"};
+  // Digits first and the first letter far out: the part drawn must stay a run of letters' script.
+  String digitsFirst(1500, u'1');
+  digitsFirst += u"x";
+  struct TPlace {
+    RECT Rect;
+    UINT Format;
+    bool Opaque;
+  };
+  const TPlace places[] = {
+      {{10, 5, 290, 55}, DT_SINGLELINE | DT_NOPREFIX, false},
+      {{-700, 5, 290, 55}, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER, true},   // starts left of the canvas
+      {{10, 5, 290, 55}, DT_NOPREFIX, false},
+      {{10, 5, 290, 55}, DT_NOPREFIX | DT_NOCLIP, false},
+  };
+  for (const TFontCase& font : {TFontCase{u"Tahoma", 9, FW_NORMAL, false, false}, TFontCase{u"Tahoma", 14, FW_BOLD, true, false},
+                                TFontCase{u"Times New Roman", 12, FW_NORMAL, true, false},
+                                TFontCase{u"Courier New", 10, FW_NORMAL, false, false}}) {
+    std::vector<std::pair<String, String>> lines = {LongLineAndShapedTwin(pools[0], 1), LongLineAndShapedTwin(pools[1], 2)};
+    lines.push_back({digitsFirst, digitsFirst.substr(0, digitsFirst.size() - 1) + u"\u00E9"});
+    for (const auto& [line, twin] : lines) {
+      for (const TPlace& place : places) {
+        std::vector<std::uint32_t> pictures[2];
+        for (int shaped = 0; shaped < 2; ++shaped) {
+          const String& text = shaped ? twin : line;
+          TGdiCanvas c(300, 60);
+          TOwnedObjectScope f(c.DC, MakeCaseFont(font, 96));
+          SetBkMode(c.DC, place.Opaque ? OPAQUE : TRANSPARENT);
+          SetBkColor(c.DC, RGB(200, 220, 240));
+          Draw(c.DC, text, place.Rect, place.Format);
+          pictures[shaped] = c.Snapshot();
+        }
+        const std::string where = UTF8Encode(font.Face) + " " + std::to_string(font.Points) + " \"" +
+                                  UTF8Encode(line.substr(0, 20)) + "...\" format " + std::to_string(place.Format);
+        EXPECT_EQ(pictures[0], pictures[1]) << where;
+      }
+      TGdiCanvas c;
+      TOwnedObjectScope f(c.DC, MakeCaseFont(font, 96));
+      ASSERT_TRUE(SummedFromPairs(c.DC, line));
+      const RECT calc = Calc(c.DC, line, RECT{0, 0, 100, 20}, DT_SINGLELINE | DT_NOPREFIX);
+      EXPECT_EQ(calc.right, ShapedWidth(c.DC, line)) << UTF8Encode(font.Face);
+    }
+  }
+}
