@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
@@ -50,6 +51,17 @@ public:
     const double value = static_cast<double>(Mantissa) / Tens[Fraction];
     return Negative ? -value : value;
   }
+  // A plain decimal text read in one pass: its value (what PlainNumber gives the text) and its shape,
+  // which with the value gives the text back as it was: the count of its digits (bits 0-3), the
+  // digits before the point (4-7), whether there is a point (8) and a minus (9).
+  struct TPlainDecimal {
+    uint16_t Shape;
+    double Value;
+  };
+  // Text as a TPlainDecimal when it is a '-' or nothing, then digits with at most one point among
+  // them (Decimal, or '.' too with DotToo), 15 digits at most; nothing for any other text. Decimal
+  // is no digit and no '-'.
+  static std::optional<TPlainDecimal> ReadPlainDecimal(StringView Text, Char Decimal, bool DotToo);
   // The powers of ten DecimalValue divides by, each exact.
   static constexpr double Tens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};

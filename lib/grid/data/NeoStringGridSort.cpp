@@ -296,44 +296,9 @@ Char PlainDecimalSeparator() {
   return plain ? decimal : 0;
 }
 
-// A plain decimal text (PlainDecimalText) of at most 15 digits as its value and its shape, which
-// with the value gives the text back as it was: the count of its digits (bits 0-3), the digits
-// before the point (4-7), whether there is a point (8) and a minus (9).
-struct TPlainDecimal {
-  uint16_t Shape;
-  double Value;
-};
-
-// Text read in one pass as a TPlainDecimal with Decimal as its point (one PlainDecimalSeparator
-// gives); nothing for any other text. The value is what TSortOperand::PlainNumber gives the text.
-std::optional<TPlainDecimal> ReadPlainDecimal(StringView Text, Char Decimal) {
-  const Char* at = Text.data();
-  const Char* const end = at + Text.size();
-  const bool negative = at != end && *at == u'-';
-  at += negative;
-  uint64_t mantissa = 0;
-  unsigned digits = 0, before = 0;
-  bool point = false;
-  for (; at != end; ++at) {
-    const uint32_t digit = static_cast<uint32_t>(*at - u'0');
-    if (digit <= 9) {
-      mantissa = mantissa * 10 + digit;
-      ++digits;
-    } else if (*at == Decimal && !point) {
-      point = true;
-      before = digits;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (digits == 0 || digits > 15) return std::nullopt;
-  const auto shape = static_cast<uint16_t>(digits | before << 4 | unsigned(point) << 8 | unsigned(negative) << 9);
-  return TPlainDecimal{shape, TSortOperand::DecimalValue(mantissa, point ? digits - before : 0, negative)};
-}
-
-// The text that ReadPlainDecimal read as Shape and Value, with Decimal as its point. The digits
-// come back from the value times the power of ten it was divided by: below 10^15 (under 2^50) the
-// two roundings leave them off by a quarter at most, so rounding gives them exactly.
+// The text that TSortOperand::ReadPlainDecimal read as Shape and Value, with Decimal as its point.
+// The digits come back from the value times the power of ten it was divided by: below 10^15 (under
+// 2^50) the two roundings leave them off by a quarter at most, so rounding gives them exactly.
 String PlainDecimalTextOf(uint16_t Shape, double Value, Char Decimal) {
   const std::size_t digits = Shape & 15u, before = Shape >> 4 & 15u;
   const bool point = (Shape >> 8 & 1u) != 0, negative = (Shape >> 9 & 1u) != 0;
@@ -691,7 +656,7 @@ private:
       }
       String shown = FShown.Text(k);
       if (p.KeepsShapes) {
-        const std::optional<TPlainDecimal> plain = ReadPlainDecimal(shown, p.Decimal);
+        const auto plain = TSortOperand::ReadPlainDecimal(shown, p.Decimal, false);
         if (plain && !FGrid->HasCellProperties(FCol, row)) {
           FShapes.push_back(plain->Shape);
           FValues.push_back({std::bit_cast<uint64_t>(plain->Value), static_cast<uint32_t>(k), mkConverted});

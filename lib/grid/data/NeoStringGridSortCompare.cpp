@@ -130,36 +130,6 @@ std::optional<TDateTime> PlainShortDate(StringView Text, bool MonthFirst) {
   return TDateTime(dayOfYear + y * 365 + y / 4 - y / 100 + y / 400 - DateDelta);
 }
 
-// A number text in its plainest layout, a '-' or nothing, then digits with at most one point ('.'
-// or Decimal) among them, 15 digits at most: the value the standard conversion gives it (an integer
-// below 2^53 divided by a power of ten up to 10^15 is rounded once, as the conversion rounds).
-// Nothing for any other text.
-std::optional<double> PlainDecimalNumber(StringView Text, Char Decimal) {
-  // A separator that is a digit or the minus reads otherwise in the standard conversion.
-  if (static_cast<uint32_t>(Decimal - u'0') <= 9 || Decimal == u'-') return std::nullopt;
-  const Char* at = Text.data();
-  const Char* const end = at + Text.size();
-  const bool negative = at != end && *at == u'-';
-  at += negative;
-  uint64_t mantissa = 0;
-  std::size_t digits = 0, fraction = 0;
-  bool point = false;
-  for (; at != end; ++at) {
-    const uint32_t digit = static_cast<uint32_t>(*at - u'0');
-    if (digit <= 9) {
-      mantissa = mantissa * 10 + digit;
-      ++digits;
-      fraction += point;
-    } else if ((*at == u'.' || *at == Decimal) && !point) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (digits == 0 || digits > 15) return std::nullopt;
-  return TSortOperand::DecimalValue(mantissa, fraction, negative);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -173,10 +143,41 @@ Integer TSortOperand::NumberClass() {
   return FClass;
 }
 
+std::optional<TSortOperand::TPlainDecimal> TSortOperand::ReadPlainDecimal(StringView Text, Char Decimal, bool DotToo) {
+  const Char* at = Text.data();
+  const Char* const end = at + Text.size();
+  const bool negative = at != end && *at == u'-';
+  at += negative;
+  uint64_t mantissa = 0;
+  unsigned digits = 0, before = 0;
+  bool point = false;
+  for (; at != end; ++at) {
+    const uint32_t digit = static_cast<uint32_t>(*at - u'0');
+    if (digit <= 9) {
+      mantissa = mantissa * 10 + digit;
+      ++digits;
+    } else if ((*at == Decimal || (DotToo && *at == u'.')) && !point) {
+      point = true;
+      before = digits;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || digits > 15) return std::nullopt;
+  const auto shape = static_cast<uint16_t>(digits | before << 4 | unsigned(point) << 8 | unsigned(negative) << 9);
+  return TPlainDecimal{shape, DecimalValue(mantissa, point ? digits - before : 0, negative)};
+}
+
 double TSortOperand::PlainNumber(StringView Text, bool& Ok) {
-  if (const std::optional<double> plain = PlainDecimalNumber(Text, LocaleDecimalSeparator())) {
+  // A number text in its plainest layout (a point being '.' or the locale's separator) has the
+  // value the standard conversion gives it; a separator that is a digit or the minus reads
+  // otherwise there.
+  const Char decimal = LocaleDecimalSeparator();
+  const bool plainSeparator = static_cast<uint32_t>(decimal - u'0') > 9 && decimal != u'-';
+  const std::optional<TPlainDecimal> plain = plainSeparator ? ReadPlainDecimal(Text, decimal, true) : std::nullopt;
+  if (plain) {
     Ok = true;
-    return *plain;
+    return plain->Value;
   }
   return ConvertNumber(Text, false, Ok);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <tuple>
@@ -1326,6 +1327,116 @@ TEST_F(Sort, APlainNumberReadsAsTheGeneralConversionReadsIt) {
         EXPECT_EQ(std::bit_cast<uint64_t>(plain), std::bit_cast<uint64_t>(general)) << where;
       }
     }
+  }
+}
+
+// A plain decimal read in one pass, with only the locale's separator as its point or with a '.' too:
+// it is read exactly when the text is a minus or nothing, then 1 to 15 digits with at most one such
+// point among them; its value is the general conversion's, bit for bit, and its shape counts the
+// digits, those before the point, the point and the minus as the text holds them.
+TEST_F(Sort, APlainDecimalIsReadWithItsOwnPointOrADotTooAndItsShapeHoldsItsLayout) {
+  std::vector<String> texts = {u"0", u"-0", u"5.", u".5", u"-,5", u"5,", u"1.5", u"1,5", u"1,5.3", u"-",
+                               u",", u"123456789012345", u"1234567890123456", u"12345678901234,5", u"-.0"};
+  std::mt19937 rng(20261219);
+  for (const String& t : NearLayoutTexts(rng, u".,", 20000)) texts.push_back(t);
+  for (const String& t : NearLayoutTexts(rng, u",", 5000)) texts.push_back(u"-" + t);
+  for (const TLocale locale : {US, DE}) {
+    TFormatScope scope(SettingsOf(locale));
+    const Char decimal = FormatSettings.DecimalSeparator;
+    for (const bool dotToo : {false, true}) {
+      for (const String& t : texts) {
+        // The layout as a plain model reads it.
+        const bool negative = !t.empty() && t.front() == u'-';
+        unsigned digits = 0, before = 0, points = 0;
+        bool plain = true;
+        for (std::size_t i = negative ? 1 : 0; i < t.size(); ++i) {
+          if (t[i] >= u'0' && t[i] <= u'9') {
+            ++digits;
+          } else if (t[i] == decimal || (dotToo && t[i] == u'.')) {
+            before = digits;
+            ++points;
+          } else {
+            plain = false;
+          }
+        }
+        plain = plain && points <= 1 && digits >= 1 && digits <= 15;
+        const std::string where =
+            std::string(locale == US ? "US" : "DE") + (dotToo ? ", dot too: " : ": ") + UTF8Encode(t);
+        const std::optional<TSortOperand::TPlainDecimal> read = TSortOperand::ReadPlainDecimal(t, decimal, dotToo);
+        ASSERT_EQ(read.has_value(), plain) << where;
+        if (!read) continue;
+        EXPECT_EQ(read->Shape & 15u, digits) << where;
+        EXPECT_EQ(read->Shape >> 4 & 15u, points ? before : 0u) << where;
+        EXPECT_EQ(read->Shape >> 8 & 1u, points) << where;
+        EXPECT_EQ(read->Shape >> 9 & 1u, negative ? 1u : 0u) << where;
+        // The general conversion reads the locale's separator; a '.' stands for it in either locale.
+        String general = t;
+        std::replace(general.begin(), general.end(), u'.', decimal);
+        G->SetCells(0, 1, general);
+        bool ok = false, empty = false;
+        TSortOperand operand(G, 0, 1, general);
+        const double value = operand.Value(TSortOperand::vkNumber, u"\u0001", String(), ok, empty);
+        ASSERT_TRUE(ok) << where;
+        EXPECT_EQ(std::bit_cast<uint64_t>(read->Value), std::bit_cast<uint64_t>(value)) << where;
+      }
+    }
+  }
+}
+
+// Numbers, stored or given by a display handler, with check boxes among them (checked or not; the
+// first row's, one after many rows, several): the automatic style guesses each pair by its first
+// cell, so a check box and a number compare otherwise in one order than in the other. The keys give
+// the rows, comparisons and swaps that the per-pair comparison gives, both ways.
+TEST_F(Sort, CheckBoxesAmongNumbersSortByKeysAsThePairComparisonDoes) {
+  constexpr Integer rows = 2500;
+  struct TCase {
+    const char* Name;
+    bool Handler;
+    std::vector<Integer> Boxes;   // the rows (from 0) whose number cell gets a check box
+  };
+  const TCase cases[] = {
+      {"stored, one after many rows", false, {1900}},
+      {"stored, the first row and more", false, {0, 700, 701, 2400}},
+      {"handler, one after many rows", true, {1900}},
+      {"handler, the first row", true, {0}},
+      {"handler, several", true, {3, 40, 1200, 1201, 2499}},
+  };
+  const auto detach = ScopeExit([&] { G->OnGetDisplText = nullptr; });
+  G->SetColCount(3);
+  S()->SetAutoFormat(true);
+  std::mt19937 rng(20261220);
+  std::vector<std::array<String, 2>> shown(static_cast<std::size_t>(rows));
+  for (Integer i = 0; i < rows; ++i)
+    shown[static_cast<std::size_t>(i)] = {
+        IntToStr(static_cast<Integer>(rng() % 50)) + u"." + IntToStr(static_cast<Integer>(rng() % 10)),
+        String(1, static_cast<Char>(u'a' + rng() % 4))};
+  for (const TCase& c : cases) {
+    G->OnGetDisplText = nullptr;
+    if (c.Handler)
+      G->OnGetDisplText = [&](TObject*, Integer ACol, Integer ARow, String& Value) {
+        if (ACol < 1 || ARow < 1 || !Value.empty()) return;
+        Value = shown[static_cast<std::size_t>(StrToInt(G->GetCells(0, ARow)))][static_cast<std::size_t>(ACol - 1)];
+      };
+    for (const bool checked : {false, true})
+      for (const TSortDirection dir : {sdAscending, sdDescending}) {
+        const auto sorted = [&](bool Pairs) {
+          G->SetRowCount(rows + 1);
+          for (Integer r = 1; r <= rows; ++r) {
+            const auto& row = shown[static_cast<std::size_t>(r - 1)];
+            G->SetCells(0, r, IntToStr(r - 1));
+            G->SetCells(1, r, c.Handler ? String() : row[0]);
+            G->SetCells(2, r, c.Handler ? String() : row[1]);
+          }
+          for (const Integer box : c.Boxes) G->AddCheckBox(1, box + 1, checked, false);
+          const TSortResult result = SortedBy(1, dir, Pairs);
+          for (Integer r = 1; r <= rows; ++r) G->RemoveCheckBox(1, r);
+          return result;
+        };
+        const TSortResult keys = sorted(false);
+        ExpectSameSort(keys, sorted(true),
+                       std::string(c.Name) + (checked ? ", checked" : ", unchecked") +
+                           (dir == sdAscending ? ", up" : ", down"));
+      }
   }
 }
 
