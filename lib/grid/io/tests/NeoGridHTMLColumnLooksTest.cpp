@@ -337,9 +337,10 @@ TEST_F(HTMLFileLines, RandomGridsHoldTheLinesOfTheirDocuments) {
 // control characters, line breaks of every kind and characters beyond ASCII write the same
 // document and file either way, in HTML and in XHTML.
 TEST_F(HTMLFileLines, TextsWithoutAddressesWriteAsTheGeneralWayWrites) {
-  static const char16_t* const Pieces[] = {u"a",  u"Z\u00FC", u" ",    u"\r",     u"\n",         u"\r\n",     u"<",
-                                           u">",  u"&",       u"<b>",  u"</b>",   u"<br>",       u"\t",       u"\u0007",
-                                           u"\"", u"\u4E2D",  u"\x1F", u"&amp;", u"\U0001F600", u"\u00A0x"};
+  static const char16_t* const Pieces[] = {
+      u"a",  u"Z\u00FC", u" ",    u"\r",    u"\n",         u"\r\n",   u"<",
+      u">",  u"&",       u"<b>",  u"</b>",  u"<br>",       u"\t",     u"\u0007",
+      u"\"", u"\u4E2D",  u"\x1F", u"&amp;", u"\U0001F600", u"\u00A0x"};
   std::mt19937 rng(1217);
   const auto below = [&rng](int N) {
     return static_cast<Integer>(std::uniform_int_distribution<int>(0, N - 1)(rng));
@@ -350,7 +351,8 @@ TEST_F(HTMLFileLines, TextsWithoutAddressesWriteAsTheGeneralWayWrites) {
       for (Integer r = 0; r < Rows; ++r)
         for (Integer c = 0; c < Cols; ++c) {
           String text;
-          for (Integer n = below(5); n > 0; --n) text += Pieces[below(static_cast<int>(std::size(Pieces)))];
+          for (Integer n = below(5); n > 0; --n)
+            text += Pieces[below(static_cast<int>(std::size(Pieces)))];
           G.SetCells(c, r, text);
         }
       if (below(2)) Bands(G);

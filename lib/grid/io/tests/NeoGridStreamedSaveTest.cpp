@@ -130,12 +130,19 @@ TEST_F(StreamedSave, LineFileHoldsTheBytesTheEncodingGivesTheWholeText) {
 
 // A large file, its chunks grown to the largest and many of that size, holds the bytes of the whole
 // text, whether its lines come one by one, as a line built in place or as runs of whole lines, in
-// UTF-8 and in UTF-16; characters beyond ASCII and surrogate pairs fall on every chunk's border.
+// UTF-8 and in UTF-16, with characters beyond ASCII and surrogate pairs among them.
 TEST_F(StreamedSave, ALargeFileOfGrownChunksHoldsTheBytesOfTheWholeText) {
-  const String pieces[] = {u"row", u" of a file written in chunks that grow, ", u"\u00E4\u00DF", u"\u4E2D",
-                           u"\U0001F600", u"<&>", u""};
+  const String pieces[] = {u"row",
+                           u" of a file written in chunks that grow, ",
+                           u"\u00E4\u00DF",
+                           u"\u4E2D",
+                           u"\U0001F600",
+                           u"<&>",
+                           u""};
   std::mt19937 random(20261217);
-  const auto below = [&random](std::size_t N) { return std::uniform_int_distribution<std::size_t>(0, N - 1)(random); };
+  const auto below = [&random](std::size_t N) {
+    return std::uniform_int_distribution<std::size_t>(0, N - 1)(random);
+  };
   for (TEncoding* encoding : {TEncoding::UTF8(), TEncoding::Unicode()}) {
     SCOPED_TRACE(encoding->GetCodePage());
     String whole;
@@ -164,9 +171,11 @@ TEST_F(StreamedSave, ALargeFileOfGrownChunksHoldsTheBytesOfTheWholeText) {
     std::string expected(preamble.begin(), preamble.end());
     expected.append(body.begin(), body.end());
     const std::string written = Bytes("large.txt");
-    const auto differ = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+    const auto differ =
+        std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
     ASSERT_EQ(written.size(), expected.size());
-    ASSERT_TRUE(differ.first == written.end()) << "the bytes differ from byte " << differ.first - written.begin();
+    ASSERT_TRUE(differ.first == written.end())
+        << "the bytes differ from byte " << differ.first - written.begin();
   }
 }
 
