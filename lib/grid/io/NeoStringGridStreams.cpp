@@ -116,7 +116,7 @@ void TLineFileWriter::WriteOut(bool Last) {
   const std::string_view chunk(bytes.data(), used);
   if (Last ? !FBehind.Finish() || !FFile.Write(chunk) : !FBehind.Write(chunk)) Fail();
   FSide ^= 1;
-  if (FChunkUnits < LargestLineChunkUnits) {
+  if (!Last && FChunkUnits < LargestLineChunkUnits) {
     // Room for the next chunk made while the pending lines are none, so that they are not copied.
     FChunkUnits = std::min(2 * FChunkUnits, LargestLineChunkUnits);
     FPending.reserve(FChunkUnits + FChunkUnits / 4);
