@@ -33,9 +33,10 @@ private:
 // temporary file that replaces FileName at Commit (TAtomicFileWriter); a writer dropped before
 // Commit (an exception on the way) leaves the old file as it was. A chunk goes to the file on a
 // thread of its own (TWriteBehind) while the next one is made, but for the last, which Commit
-// writes itself. When the file cannot be written, Failure raises the error for the file's name and
-// the system's error number (EFCreateError unless the caller's file format names another): at the
-// chunk or the Commit after the chunk that could not be written.
+// writes itself; the chunks grow from the first, so that a large file is handed over in few. When
+// the file cannot be written, Failure raises the error for the file's name and the system's error
+// number (EFCreateError unless the caller's file format names another): at the chunk or the Commit
+// after the chunk that could not be written.
 class TLineFileWriter {
 public:
   using TFailure = void (*)(const String& FileName, int SystemError);   // raises, never returns
@@ -64,6 +65,7 @@ private:
   TFailure FFailure;
   bool FAsciiAsItself;   // the encoding writes each ASCII character as its own byte
   String FPending;   // whole lines not yet encoded, then the line being written
+  std::size_t FChunkUnits = 0;   // the length of FPending that makes the next chunk
   // The rooms of the encoded chunks, kept from chunk to chunk: one is being written while the
   // next chunk is encoded into the other.
   std::string FBytes[2];

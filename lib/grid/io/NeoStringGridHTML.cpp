@@ -84,6 +84,10 @@ public:
     }
     FRow.clear();
   }
+  // The looks of the last row ended, as Repeat takes them.
+  std::uint32_t LastPattern() const { return FRowPattern.back(); }
+  // A row of the looks of a row ended before (LastPattern then).
+  void Repeat(std::uint32_t Pattern) { FRowPattern.push_back(Pattern); }
   // The looks of the Index-th row added, in the order they were added.
   const std::vector<std::uint32_t>& Row(std::size_t Index) const { return FPatterns[FRowPattern[Index]]; }
 
@@ -653,15 +657,25 @@ void THTMLWriter::FindLooks(const TGridRect& R, bool Header, Integer FirstRow) {
   FColumnLooks = ColumnLooksHold();
   FLeft = R.Left;
   FColumnLook.assign(FRealCols.size(), {NoLook, NoLook, NoLook});
+  // The looks of a row whose cells are all plain (PlainCell) are its columns' for its band, the
+  // same for every such row of the band: kept by band at the first of them.
+  std::array<std::uint32_t, 3> bandRows{NoLook, NoLook, NoLook};
   for (Integer row = FirstRow; row <= R.Bottom; ++row) {
     const bool noObjects = RowWithoutObjects(row);
     const TRowPlainness plain = FColumnLooks ? RowPlainness(row) : TRowPlainness();
+    const bool plainRow = noObjects && plain.Plain && !plain.Dimmed;
+    std::uint32_t* bandRow = plainRow ? &bandRows[BandOf(row)] : nullptr;
+    if (bandRow && *bandRow != NoLook) {
+      FRowLooks.Repeat(*bandRow);
+      continue;
+    }
     for (Integer c = R.Left; c <= R.Right; ++c) {
       const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
       if (noObjects || !FGrid.IsMergedNonBaseCell(real, row))
         FRowLooks.Add(DataCellLook(c, real, row, noObjects, plain));
     }
     FRowLooks.EndRow();
+    if (bandRow) *bandRow = FRowLooks.LastPattern();
   }
 }
 

@@ -37,9 +37,11 @@ void TFileProgress::Step(Integer Position, Integer Last) {
 
 namespace {
 
-// Lines are encoded and written in chunks of about this many UTF-16 units; a chunk ends with a
-// line, so no character is split between two of them.
-constexpr std::size_t LineChunkUnits = 64 * 1024;
+// Lines are encoded and written in chunks of about this many UTF-16 units at first, each chunk
+// twice the one before up to the largest: a small file is written in a chunk or two, a large one in
+// few, each of which costs the writing thread a hand-over (on a busy machine, a wait for a
+// processor). A chunk ends with a line, so no character is split between two of them.
+constexpr std::size_t LineChunkUnits = 64 * 1024, LargestLineChunkUnits = 1024 * 1024;
 
 }  // namespace
 
@@ -59,7 +61,7 @@ bool WritesAsciiAsItself(const TEncoding* Encoding) {
 
 TLineFileWriter::TLineFileWriter(const String& FileName, TEncoding* Encoding, TFailure Failure)
     : FFile(FileName), FFileName(FileName), FEncoding(Encoding), FFailure(Failure),
-      FAsciiAsItself(WritesAsciiAsItself(Encoding)) {
+      FAsciiAsItself(WritesAsciiAsItself(Encoding)), FChunkUnits(LineChunkUnits) {
   if (!FFile.IsOpen()) Fail();
   if (FEncoding == TEncoding::ANSI()) FFile.SetCharset(AnsiCharsetMark);
   FPending.reserve(LineChunkUnits + LineChunkUnits / 4);
@@ -69,12 +71,12 @@ TLineFileWriter::TLineFileWriter(const String& FileName, TEncoding* Encoding, TF
 
 void TLineFileWriter::EndLine() {
   FPending += u"\r\n";
-  if (FPending.size() >= LineChunkUnits) WriteOut();
+  if (FPending.size() >= FChunkUnits) WriteOut();
 }
 
 void TLineFileWriter::AddLines(StringView Lines) {
   FPending += Lines;
-  if (FPending.size() >= LineChunkUnits) WriteOut();
+  if (FPending.size() >= FChunkUnits) WriteOut();
 }
 
 void TLineFileWriter::Commit() {
@@ -114,6 +116,11 @@ void TLineFileWriter::WriteOut(bool Last) {
   const std::string_view chunk(bytes.data(), used);
   if (Last ? !FBehind.Finish() || !FFile.Write(chunk) : !FBehind.Write(chunk)) Fail();
   FSide ^= 1;
+  if (!Last && FChunkUnits < LargestLineChunkUnits) {
+    // Room for the next chunk made while the pending lines are none, so that they are not copied.
+    FChunkUnits = std::min(2 * FChunkUnits, LargestLineChunkUnits);
+    FPending.reserve(FChunkUnits + FChunkUnits / 4);
+  }
 }
 
 void TLineFileWriter::RaiseCreateErrorOf(const String& FileName, int SystemError) {

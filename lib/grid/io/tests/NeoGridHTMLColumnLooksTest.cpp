@@ -332,4 +332,46 @@ TEST_F(HTMLFileLines, RandomGridsHoldTheLinesOfTheirDocuments) {
   }
 }
 
+// A grid that shows links writes every cell's text the general way, the same as the one pass for
+// a text that holds no web or mail address: random texts of markup characters, markup, blanks,
+// control characters, line breaks of every kind and characters beyond ASCII write the same
+// document and file either way, in HTML and in XHTML.
+TEST_F(HTMLFileLines, TextsWithoutAddressesWriteAsTheGeneralWayWrites) {
+  static const char16_t* const Pieces[] = {
+      u"a",  u"Z\u00FC", u" ",    u"\r",    u"\n",         u"\r\n",   u"<",
+      u">",  u"&",       u"<b>",  u"</b>",  u"<br>",       u"\t",     u"\u0007",
+      u"\"", u"\u4E2D",  u"\x1F", u"&amp;", u"\U0001F600", u"\u00A0x"};
+  std::mt19937 rng(1217);
+  const auto below = [&rng](int N) {
+    return static_cast<Integer>(std::uniform_int_distribution<int>(0, N - 1)(rng));
+  };
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    TNeoStringGrid* g = MakeLooksGrid<TNeoStringGrid>([&](TNeoStringGrid& G) {
+      for (Integer r = 0; r < Rows; ++r)
+        for (Integer c = 0; c < Cols; ++c) {
+          String text;
+          for (Integer n = below(5); n > 0; --n)
+            text += Pieces[below(static_cast<int>(std::size(Pieces)))];
+          G.SetCells(c, r, text);
+        }
+      if (below(2)) Bands(G);
+    });
+    for (const bool xhtml : {false, true}) {
+      SCOPED_TRACE(xhtml ? "xhtml" : "html");
+      g->GetHTMLSettings()->SetXHTML(xhtml);
+      std::string documents[2], files[2];
+      for (const bool links : {false, true}) {
+        g->SetURLShow(links);
+        documents[links] = Document(g);
+        g->SaveToHTML(UTF8ToString(File.string()), false, true);
+        std::ifstream in(File, std::ios::binary);
+        files[links].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      EXPECT_EQ(documents[0], documents[1]);
+      EXPECT_EQ(files[0], files[1]);
+    }
+  }
+}
+
 }  // namespace html_column_looks_test

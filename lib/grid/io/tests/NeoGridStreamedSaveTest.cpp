@@ -128,4 +128,55 @@ TEST_F(StreamedSave, LineFileHoldsTheBytesTheEncodingGivesTheWholeText) {
   }
 }
 
+// A large file, its chunks grown to the largest and many of that size, holds the bytes of the whole
+// text, whether its lines come one by one, as a line built in place or as runs of whole lines, in
+// UTF-8 and in UTF-16, with characters beyond ASCII and surrogate pairs among them.
+TEST_F(StreamedSave, ALargeFileOfGrownChunksHoldsTheBytesOfTheWholeText) {
+  const String pieces[] = {u"row",
+                           u" of a file written in chunks that grow, ",
+                           u"\u00E4\u00DF",
+                           u"\u4E2D",
+                           u"\U0001F600",
+                           u"<&>",
+                           u""};
+  std::mt19937 random(20261217);
+  const auto below = [&random](std::size_t N) {
+    return std::uniform_int_distribution<std::size_t>(0, N - 1)(random);
+  };
+  for (TEncoding* encoding : {TEncoding::UTF8(), TEncoding::Unicode()}) {
+    SCOPED_TRACE(encoding->GetCodePage());
+    String whole;
+    {
+      TLineFileWriter file(Path("large.txt"), encoding);
+      while (whole.size() < 6u * 1024 * 1024) {
+        String lines;
+        for (std::size_t n = 1 + below(4); n > 0; --n) {
+          for (std::size_t i = below(10); i > 0; --i) lines += pieces[below(std::size(pieces))];
+          lines += u"\r\n";
+        }
+        whole += lines;
+        switch (below(3)) {
+          case 0: file.AddLines(lines); break;
+          case 1: ForEachTextLine(lines, [&file](StringView Line) { file.AddLine(Line); }); break;
+          default:
+            ForEachTextLine(lines, [&file](StringView Line) {
+              file.Line() += Line;
+              file.EndLine();
+            });
+        }
+      }
+      file.Commit();
+    }
+    const TBytes preamble = encoding->GetPreamble(), body = encoding->GetBytes(whole);
+    std::string expected(preamble.begin(), preamble.end());
+    expected.append(body.begin(), body.end());
+    const std::string written = Bytes("large.txt");
+    const auto differ =
+        std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+    ASSERT_EQ(written.size(), expected.size());
+    ASSERT_TRUE(differ.first == written.end())
+        << "the bytes differ from byte " << differ.first - written.begin();
+  }
+}
+
 }  // namespace streamed_save_test
