@@ -15,6 +15,9 @@
 
 class TNeoStringGrid;
 class TPrintMeasurePass;
+namespace threadtakes {
+class TTakeThreads;
+}
 
 // Whether no code of a program's can run while a pass measures plain cells of Grid, so that each
 // column's plain cells print in one font (TPrintMeasurePass::ColumnLooks).
@@ -352,6 +355,9 @@ public:
     return ACol >= 0 && ACol < static_cast<Integer>(FColumnFonts.size()) ? FColumnFonts[ACol].get() : nullptr;
   }
   void KeepColumnFont(Integer ACol, TFont* Font);
+  // The threads reading the rows ahead (PrintReadsAheadOnThreads), started at the first block read
+  // on them and kept waiting between blocks until the pass ends.
+  threadtakes::TTakeThreads& AheadThreads();
 
 private:
   TPrintRun& FRun;
@@ -359,4 +365,5 @@ private:
   TCanvasStateScope FSaved;
   TFont FBase;
   std::vector<std::unique_ptr<TColumnFont>> FColumnFonts;
+  std::unique_ptr<threadtakes::TTakeThreads> FAheadThreads;
 };

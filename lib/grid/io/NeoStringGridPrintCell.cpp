@@ -191,6 +191,17 @@ TPrintMeasurePass::TPrintMeasurePass(TPrintRun& ARun)
 
 TPrintMeasurePass::~TPrintMeasurePass() { FRun.MeasurePass = FOuter; }
 
+// Threads reading the rows ahead at most.
+constexpr std::size_t MaxReadThreads = 8;
+
+threadtakes::TTakeThreads& TPrintMeasurePass::AheadThreads() {
+  if (!FAheadThreads) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    FAheadThreads = std::make_unique<threadtakes::TTakeThreads>(std::min(cores, MaxReadThreads));
+  }
+  return *FAheadThreads;
+}
+
 Integer TPrintMeasurePass::LineHeight() { return FRun.TextWidths.LineHeight(FRun.Canvas); }
 
 TPoint TPrintMeasurePass::LineSize(const String& Line) { return FRun.TextWidths.LineSize(FRun.Canvas, Line); }
@@ -660,24 +671,23 @@ void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t
   for (std::size_t k = 0; k < rows.size(); ++k) Column.Widths[rows[k]] = found[k];
 }
 
-// Rows a thread reads of a column at a time, and threads reading at most.
+// Rows a thread reads of a column at a time.
 constexpr std::size_t RowsPerTake = 1024;
-constexpr std::size_t MaxReadThreads = 8;
 
-// ReadAhead for every column of Columns over Rows rows from First: on several threads where
-// OnThreads, each taking the next rows of a column as it gets through its own, else on the
-// caller's. An error on any thread is raised on the caller's once all have stopped. The store, and
-// the widths kept, are only read meanwhile.
+// ReadAhead for every column of Columns over Rows rows from First: on Threads where given, each
+// taking the next rows of a column as it gets through its own, else on the caller's. An error on
+// any thread is raised on the caller's once all have stopped. The store, and the widths kept, are
+// only read meanwhile.
 void ReadAheadTogether(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t Rows,
-                       std::vector<TAheadColumn>& Columns, bool OnThreads) {
+                       std::vector<TAheadColumn>& Columns, threadtakes::TTakeThreads* Threads) {
   const std::size_t takesPerColumn = (Rows + RowsPerTake - 1) / RowsPerTake;
   const std::size_t takes = takesPerColumn * Columns.size();
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads = OnThreads ? std::clamp<std::size_t>(takes, 1, std::min(cores, MaxReadThreads)) : 1;
-  threadtakes::RunTakes(threads, takes, [&](std::size_t, std::size_t Take) {
+  auto read = [&](std::size_t, std::size_t Take) {
     const std::size_t from = (Take % takesPerColumn) * RowsPerTake;
     ReadAhead(Grid, EnableHTML, First, from, std::min(Rows, from + RowsPerTake), Columns[Take / takesPerColumn]);
-  });
+  };
+  if (Threads) Threads->Run(takes, read);
+  else threadtakes::RunTakes(1, takes, read);
 }
 
 // The widths of the cells whose sizes Column's rows ahead decide, kept with its font for the
@@ -742,7 +752,7 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
   // Fewer rows are read sooner than threads start.
   const bool onThreads = pass->AheadOnThreads > 0 && run.AheadThreadRows > 0 &&
                          rows >= static_cast<std::size_t>(run.AheadThreadRows);
-  ReadAheadTogether(Grid, state.FEnableHTML, AFirstRow, rows, columns, onThreads);
+  ReadAheadTogether(Grid, state.FEnableHTML, AFirstRow, rows, columns, onThreads ? &pass->AheadThreads() : nullptr);
   Integer measured = 0;
   for (TAheadColumn& column : columns) {
     SelectPrintFont(run.Canvas, &column.Kept->Font, column.Kept->Height);
