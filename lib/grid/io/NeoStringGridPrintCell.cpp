@@ -619,11 +619,13 @@ namespace {
 enum TAheadSize : std::uint8_t { asNone, asText, asEmpty };
 
 // The rows ahead of one display column: by row from the block's first, the one-line plain texts
-// that take the column's font (empty for the other rows), and their widths: measured by Plain, else
-// found among those kept by their hashes (-1: none); where Sizes, how they decide each cell's print
-// size.
+// that take the column's font (empty for the other rows, and for those Plain measures where Stored),
+// and their widths: measured by Plain, else found among those kept by their hashes (-1: none); where
+// Sizes, how they decide each cell's print size. Where Stored, the cells that take the column's font
+// show their stored texts, read in place.
 struct TAheadColumn {
   Integer Col = 0, Real = 0;
+  bool Stored = false;
   TPrintMeasurePass::TColumnFont* Kept = nullptr;
   TPlainTextMeasure Plain{nullptr};
   const TKnownTextWidths* Known = nullptr;
@@ -647,14 +649,22 @@ void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t
     // Where the rows ahead size cells, the grid's class keeps its routines reading a cell's graphic
     // and type: a cell without properties holds no graphic, neither a data graphic (none of
     // StoredPrintedText's) nor a turn (none of MeasurePrintText's).
-    String text = Column.Sizes ? Grid->GetFormattedCell(Column.Real, r) : StoredPrintedText(Grid, Column.Real, r);
-    if (text.find(u'\r') != String::npos || DetectCellTextKind(text, EnableHTML) != ctkPlain) continue;
+    String read;
+    if (!Column.Stored)
+      read = Column.Sizes ? Grid->GetFormattedCell(Column.Real, r) : StoredPrintedText(Grid, Column.Real, r);
+    const StringView text = Column.Stored ? Grid->CellView(Column.Real, r) : StringView(read);
+    if (text.find(u'\r') != StringView::npos || DetectCellTextKind(text, EnableHTML) != ctkPlain) continue;
     if (Column.Sizes) Column.Sized[i] = text.empty() ? asEmpty : asText;
     if (text.empty()) continue;
     int width = 0;
-    if (Column.Plain.Width(text, width)) Column.Widths[i] = width;
-    else Column.Hashes[i] = std::hash<StringView>()(text);
-    Column.Texts[i] = std::move(text);
+    if (Column.Plain.Width(text, width)) {
+      Column.Widths[i] = width;
+      // A cell measuring its own text sums it again (TColumnFont::AheadWidth).
+      if (Column.Stored) continue;
+    } else {
+      Column.Hashes[i] = std::hash<StringView>()(text);
+    }
+    Column.Texts[i] = Column.Stored ? String(text) : std::move(read);
   }
   if (!Column.Known) return;
   // The other texts are looked for among those kept.
@@ -736,6 +746,7 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
     // The canvas's handle comes with its font selected.
     column.Plain = TPlainTextMeasure(run.Canvas->GetHandle());
+    kept->Plain = column.Plain;
     column.Known = run.TextWidths.KeptWidths(run.Canvas);
     column.KnownCount = column.Known ? column.Known->Count() : 0;
     // The earlier block's texts and widths make room for this one's.
@@ -746,6 +757,9 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     column.Widths.assign(rows, -1);
     // Where no code of a program's runs, the rows ahead decide the sizes of the cells they can.
     column.Sizes = pass->AheadOnThreads > 0;
+    // With the grid's class keeping its routines, a cell without properties shows its stored text
+    // (TBaseGrid::GetCellEx) where nothing changes it on the way.
+    column.Stored = column.Sizes && state.ShowsStoredTexts(column.Real);
     if (column.Sizes) column.Sized.assign(rows, asNone);
   }
   if (columns.empty()) return -1;
