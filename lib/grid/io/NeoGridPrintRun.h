@@ -12,9 +12,13 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/CanvasScope.h"
+#include "platform/win/GdiTextWidths.h"
 
 class TNeoStringGrid;
 class TPrintMeasurePass;
+namespace threadtakes {
+class TTakeThreads;
+}
 
 // Whether no code of a program's can run while a pass measures plain cells of Grid, so that each
 // column's plain cells print in one font (TPrintMeasurePass::ColumnLooks).
@@ -324,15 +328,20 @@ public:
     Integer LineHeight = -1;
     // The one-line plain texts of the column's rows ahead that take its font, and their widths in
     // it, from row AheadRow on (MeasurePrintTextsAhead); an empty text and -1 for the other rows.
+    // A text Plain measures is not kept (its width is): an empty text and its width.
     Integer AheadRow = 0;
     std::vector<String> AheadTexts;
     std::vector<Integer> AheadWidths;
-    // The width measured ahead for Text in row ARow; -1 unless Text is the row's text read ahead.
+    // The plain texts' measure in the font at Height on the pass's canvas, as the rows ahead took it.
+    TPlainTextMeasure Plain{nullptr};
+    // The width measured ahead for Text in row ARow; -1 unless Text is the row's text read ahead, or
+    // Plain measures it where the rows ahead did.
     Integer AheadWidth(Integer ARow, const String& Text) const {
       const Integer i = ARow - AheadRow;
-      if (i < 0 || i >= static_cast<Integer>(AheadWidths.size()) || AheadWidths[i] < 0 || AheadTexts[i] != Text)
-        return -1;
-      return AheadWidths[i];
+      if (i < 0 || i >= static_cast<Integer>(AheadWidths.size()) || AheadWidths[i] < 0) return -1;
+      if (!AheadTexts[i].empty()) return AheadTexts[i] == Text ? AheadWidths[i] : -1;
+      int width = 0;
+      return Plain.Width(Text, width) ? width : -1;
     }
     // Where the rows ahead were read while no code of a program's can run during the pass
     // (PrintReadsAheadOnThreads), by row from AheadRow the width of each cell whose print size they
@@ -352,6 +361,9 @@ public:
     return ACol >= 0 && ACol < static_cast<Integer>(FColumnFonts.size()) ? FColumnFonts[ACol].get() : nullptr;
   }
   void KeepColumnFont(Integer ACol, TFont* Font);
+  // The threads reading the rows ahead (PrintReadsAheadOnThreads), started at the first block read
+  // on them and kept waiting between blocks until the pass ends.
+  threadtakes::TTakeThreads& AheadThreads();
 
 private:
   TPrintRun& FRun;
@@ -359,4 +371,5 @@ private:
   TCanvasStateScope FSaved;
   TFont FBase;
   std::vector<std::unique_ptr<TColumnFont>> FColumnFonts;
+  std::unique_ptr<threadtakes::TTakeThreads> FAheadThreads;
 };

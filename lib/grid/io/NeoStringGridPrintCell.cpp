@@ -191,6 +191,17 @@ TPrintMeasurePass::TPrintMeasurePass(TPrintRun& ARun)
 
 TPrintMeasurePass::~TPrintMeasurePass() { FRun.MeasurePass = FOuter; }
 
+// Threads reading the rows ahead at most.
+constexpr std::size_t MaxReadThreads = 8;
+
+threadtakes::TTakeThreads& TPrintMeasurePass::AheadThreads() {
+  if (!FAheadThreads) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    FAheadThreads = std::make_unique<threadtakes::TTakeThreads>(std::min(cores, MaxReadThreads));
+  }
+  return *FAheadThreads;
+}
+
 Integer TPrintMeasurePass::LineHeight() { return FRun.TextWidths.LineHeight(FRun.Canvas); }
 
 TPoint TPrintMeasurePass::LineSize(const String& Line) { return FRun.TextWidths.LineSize(FRun.Canvas, Line); }
@@ -608,11 +619,13 @@ namespace {
 enum TAheadSize : std::uint8_t { asNone, asText, asEmpty };
 
 // The rows ahead of one display column: by row from the block's first, the one-line plain texts
-// that take the column's font (empty for the other rows), and their widths: measured by Plain, else
-// found among those kept by their hashes (-1: none); where Sizes, how they decide each cell's print
-// size.
+// that take the column's font (empty for the other rows, and for those Plain measures where Stored),
+// and their widths: measured by Plain, else found among those kept by their hashes (-1: none); where
+// Sizes, how they decide each cell's print size. Where Stored, the cells that take the column's font
+// show their stored texts, read in place.
 struct TAheadColumn {
   Integer Col = 0, Real = 0;
+  bool Stored = false;
   TPrintMeasurePass::TColumnFont* Kept = nullptr;
   TPlainTextMeasure Plain{nullptr};
   const TKnownTextWidths* Known = nullptr;
@@ -636,14 +649,22 @@ void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t
     // Where the rows ahead size cells, the grid's class keeps its routines reading a cell's graphic
     // and type: a cell without properties holds no graphic, neither a data graphic (none of
     // StoredPrintedText's) nor a turn (none of MeasurePrintText's).
-    String text = Column.Sizes ? Grid->GetFormattedCell(Column.Real, r) : StoredPrintedText(Grid, Column.Real, r);
-    if (text.find(u'\r') != String::npos || DetectCellTextKind(text, EnableHTML) != ctkPlain) continue;
+    String read;
+    if (!Column.Stored)
+      read = Column.Sizes ? Grid->GetFormattedCell(Column.Real, r) : StoredPrintedText(Grid, Column.Real, r);
+    const StringView text = Column.Stored ? Grid->CellView(Column.Real, r) : StringView(read);
+    if (text.find(u'\r') != StringView::npos || DetectCellTextKind(text, EnableHTML) != ctkPlain) continue;
     if (Column.Sizes) Column.Sized[i] = text.empty() ? asEmpty : asText;
     if (text.empty()) continue;
     int width = 0;
-    if (Column.Plain.Width(text, width)) Column.Widths[i] = width;
-    else Column.Hashes[i] = std::hash<StringView>()(text);
-    Column.Texts[i] = std::move(text);
+    if (Column.Plain.Width(text, width)) {
+      Column.Widths[i] = width;
+      // A cell measuring its own text sums it again (TColumnFont::AheadWidth).
+      if (Column.Stored) continue;
+    } else {
+      Column.Hashes[i] = std::hash<StringView>()(text);
+    }
+    Column.Texts[i] = Column.Stored ? String(text) : std::move(read);
   }
   if (!Column.Known) return;
   // The other texts are looked for among those kept.
@@ -660,24 +681,23 @@ void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t
   for (std::size_t k = 0; k < rows.size(); ++k) Column.Widths[rows[k]] = found[k];
 }
 
-// Rows a thread reads of a column at a time, and threads reading at most.
+// Rows a thread reads of a column at a time.
 constexpr std::size_t RowsPerTake = 1024;
-constexpr std::size_t MaxReadThreads = 8;
 
-// ReadAhead for every column of Columns over Rows rows from First: on several threads where
-// OnThreads, each taking the next rows of a column as it gets through its own, else on the
-// caller's. An error on any thread is raised on the caller's once all have stopped. The store, and
-// the widths kept, are only read meanwhile.
+// ReadAhead for every column of Columns over Rows rows from First: on Threads where given, each
+// taking the next rows of a column as it gets through its own, else on the caller's. An error on
+// any thread is raised on the caller's once all have stopped. The store, and the widths kept, are
+// only read meanwhile.
 void ReadAheadTogether(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t Rows,
-                       std::vector<TAheadColumn>& Columns, bool OnThreads) {
+                       std::vector<TAheadColumn>& Columns, threadtakes::TTakeThreads* Threads) {
   const std::size_t takesPerColumn = (Rows + RowsPerTake - 1) / RowsPerTake;
   const std::size_t takes = takesPerColumn * Columns.size();
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads = OnThreads ? std::clamp<std::size_t>(takes, 1, std::min(cores, MaxReadThreads)) : 1;
-  threadtakes::RunTakes(threads, takes, [&](std::size_t, std::size_t Take) {
+  auto read = [&](std::size_t, std::size_t Take) {
     const std::size_t from = (Take % takesPerColumn) * RowsPerTake;
     ReadAhead(Grid, EnableHTML, First, from, std::min(Rows, from + RowsPerTake), Columns[Take / takesPerColumn]);
-  });
+  };
+  if (Threads) Threads->Run(takes, read);
+  else threadtakes::RunTakes(1, takes, read);
 }
 
 // The widths of the cells whose sizes Column's rows ahead decide, kept with its font for the
@@ -726,6 +746,7 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     SelectPrintFont(run.Canvas, &kept->Font, kept->Height);
     // The canvas's handle comes with its font selected.
     column.Plain = TPlainTextMeasure(run.Canvas->GetHandle());
+    kept->Plain = column.Plain;
     column.Known = run.TextWidths.KeptWidths(run.Canvas);
     column.KnownCount = column.Known ? column.Known->Count() : 0;
     // The earlier block's texts and widths make room for this one's.
@@ -736,13 +757,16 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     column.Widths.assign(rows, -1);
     // Where no code of a program's runs, the rows ahead decide the sizes of the cells they can.
     column.Sizes = pass->AheadOnThreads > 0;
+    // With the grid's class keeping its routines, a cell without properties shows its stored text
+    // (TBaseGrid::GetCellEx) where nothing changes it on the way.
+    column.Stored = column.Sizes && state.ShowsStoredTexts(column.Real);
     if (column.Sizes) column.Sized.assign(rows, asNone);
   }
   if (columns.empty()) return -1;
   // Fewer rows are read sooner than threads start.
   const bool onThreads = pass->AheadOnThreads > 0 && run.AheadThreadRows > 0 &&
                          rows >= static_cast<std::size_t>(run.AheadThreadRows);
-  ReadAheadTogether(Grid, state.FEnableHTML, AFirstRow, rows, columns, onThreads);
+  ReadAheadTogether(Grid, state.FEnableHTML, AFirstRow, rows, columns, onThreads ? &pass->AheadThreads() : nullptr);
   Integer measured = 0;
   for (TAheadColumn& column : columns) {
     SelectPrintFont(run.Canvas, &column.Kept->Font, column.Kept->Height);

@@ -51,3 +51,32 @@ TEST(TakesOnThreads, AnErrorIsRaisedOnTheCallerOnceEveryTakeBegunHasEnded) {
     }
   }
 }
+
+// Threads kept from one round to the next: every round's takes are done once each, by a thread of
+// those asked for, whatever the rounds before (one of them failing) left.
+TEST(TakesOnThreads, KeptThreadsDoEveryRoundsTakesOnceAfterAnError) {
+  for (const std::size_t threads : {0, 1, 3, 8}) {
+    threadtakes::TTakeThreads kept(threads);
+    EXPECT_EQ(kept.Threads(), std::max<std::size_t>(threads, 1));
+    for (const std::size_t takes : {0, 1, 5, 2000, 3, 100000, 7}) {
+      std::vector<std::atomic<int>> done(takes);
+      std::atomic<bool> strangeThread{false};
+      kept.Run(takes, [&](std::size_t Thread, std::size_t Take) {
+        ++done[Take];
+        if (Thread >= kept.Threads()) strangeThread = true;
+      });
+      for (std::size_t t = 0; t < takes; ++t) ASSERT_EQ(done[t].load(), 1) << threads << " threads, take " << t;
+      EXPECT_FALSE(strangeThread.load()) << threads << " threads";
+      // A round that fails between the others: its error reaches the caller once its takes begun
+      // have ended, and the next round starts clean.
+      std::atomic<int> begun{0}, ended{0};
+      EXPECT_THROW(kept.Run(takes + 1, [&](std::size_t, std::size_t Take) {
+        ++begun;
+        ++ended;
+        if (Take == takes) throw std::runtime_error("last take");
+      }),
+                   std::runtime_error);
+      EXPECT_EQ(begun.load(), ended.load());
+    }
+  }
+}

@@ -705,6 +705,34 @@ TEST_F(TPrintLayoutTest, RowsAheadOfAProgramsGraphicsMeasureAsEachCellAlone) {
   EXPECT_EQ(Preview(2), layout);
 }
 
+// The rows ahead read the texts a grid shows as each cell reads its own, also where they differ
+// from those it stores: links shown in their texts print as markup (where "&lt;" shows as one
+// character), also those without a scheme, so a column whose widest text is a link is as wide as the link printed as markup,
+// from whatever row it is met in, whether
+// the rows ahead are read on the caller's thread or on several; the next preview lays out alike.
+TEST_F(TPrintLayoutTest, RowsAheadOfLinksShownInTheirTextsMeasureAsEachCellAlone) {
+  MakeGrid(TGridTestLayout{.ColCount = 3, .RowCount = 3001});
+  G->SetFixedCols(0);
+  G->SetFixedRows(1);
+  UseSmallFonts();
+  G->SetURLShowInText(true);
+  for (Integer r = 0; r < G->GetRowCount(); ++r) {
+    G->SetCells(0, r, IntToStr(r));
+    G->SetCells(1, r, r % 700 == 9 ? u"&lt;&lt;&lt;&lt; see www.example.com/" + String(30, u'w') : String(u"Anna"));
+    G->SetCells(2, r, IntToStr(r * 37 % 1000));
+  }
+  TPrintRun& run = G->St().GetPrintRun();
+  for (const Integer threadRows : {1, 0}) {
+    SCOPED_TRACE(threadRows);
+    run.AheadThreadRows = threadRows;
+    run.TextWidths = TPrintTextWidths();
+    const TLayout layout = Preview(1);
+    ExpectEachCellAlone(layout);
+    EXPECT_EQ(Preview(2), layout);
+  }
+  run.AheadThreadRows = TPrintRun().AheadThreadRows;
+}
+
 // The widths a pass keeps, against a plain map: texts of every length added and found again in
 // turn, some of them under one hash so that they meet in the table, while it grows past thousands.
 TEST(TKnownTextWidthsTest, FindsWhatWasAddedAsAMapWould) {
