@@ -131,13 +131,24 @@ TEST(PooledBlocks, ARegionTakenReadyIsTheCallersAlone) {
 }
 
 // A region the pool is still making ahead is taken as it stands, whether or not its thread is done:
-// the caller gets it whenever the pool is making one (it is, once it took a region past its first),
-// a region's length on a huge-page boundary, every byte of it zero (filled or fresh), and the
-// thread writes nothing more into it: what the caller writes there stays while the pool goes on
-// taking regions and making new ones ahead, and no block it gives out lies in it.
+// the caller gets it whenever the pool is making one (it is, once it took a region past its first;
+// here it is taken the moment the pool started making it, as it took its next region), a region's
+// length on a huge-page boundary, every byte of it zero (filled or fresh), and the thread writes
+// nothing more into it: what the caller writes there stays while the pool goes on taking regions
+// and making new ones ahead, and no block it gives out lies in it.
 TEST(PooledBlocks, ARegionTakenWhileMadeAheadIsTheCallersAlone) {
   constexpr std::size_t Block = 4000, Region = pooledblocks::RegionBytes;
   std::vector<TLiveBlock> before = FilledBlocks(Block, 2 * Region + Region / 2, 0x5a);
+  // Blocks of a size of their own until one starts a region (the first block of a region lies on a
+  // huge-page boundary).
+  constexpr std::size_t Odd = 4064;
+  for (bool started = false; !started;) {
+    auto* memory = static_cast<unsigned char*>(pooledblocks::Allocate(Odd));
+    ASSERT_NE(memory, nullptr);
+    std::memset(memory, 0x5b, Odd);
+    before.push_back({memory, Odd, 0x5b});
+    started = reinterpret_cast<std::uintptr_t>(memory) % (std::size_t(2) << 20) == 0;
+  }
   auto* region = static_cast<unsigned char*>(pooledblocks::TakeAheadRegion());
   ASSERT_NE(region, nullptr) << "no region being made ahead";
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(region) % (std::size_t(2) << 20), 0u);
