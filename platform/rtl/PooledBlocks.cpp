@@ -1,5 +1,6 @@
 #include "platform/rtl/PooledBlocks.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -35,6 +36,8 @@ struct TBlockPool {
   char* End = nullptr;
   std::size_t Regions = 0;      // the regions taken so far
   std::future<char*> Ahead[AheadCount];   // the regions made ahead (each valid while it is)
+  // Set to have the thread making the region ahead at the same place stop filling its pages.
+  std::atomic<bool> AheadStop[AheadCount] = {};
 };
 
 TBlockPool& BlockPool() {
@@ -42,17 +45,17 @@ TBlockPool& BlockPool() {
   return *pool;
 }
 
-// A region on huge pages, or nullptr when the system has no memory for it. Filled: its pages are
-// written in here, one write a page, each faulting its page in as the first use would (rather than
-// one call filling them all, which holds the process's memory map meanwhile: the other threads'
-// mapping and unmapping of memory would wait for it).
-char* NewRegion(bool Filled) {
+// A region on huge pages, or nullptr when the system has no memory for it. With Stop: its pages are
+// filled in here from its start, one write a page, each faulting its page in as the first use would
+// (rather than one call filling them all, which holds the process's memory map meanwhile: the other
+// threads' mapping and unmapping of memory would wait for it), until they all are or Stop is set;
+// the pages after the last one written stay fresh.
+char* NewRegion(const std::atomic<bool>* Stop) {
   auto* region = static_cast<char*>(hugepages::Map(RegionBytes));
   if (!region) return nullptr;
-  if (Filled) {
-    constexpr std::size_t SmallPage = 4096;   // where the system grants no huge page
-    for (std::size_t at = 0; at < RegionBytes; at += SmallPage) static_cast<volatile char*>(region)[at] = 0;
-  }
+  constexpr std::size_t SmallPage = 4096;   // where the system grants no huge page
+  for (std::size_t at = 0; Stop && at < RegionBytes && !Stop->load(std::memory_order_relaxed); at += SmallPage)
+    static_cast<volatile char*>(region)[at] = 0;
 #if defined(__SANITIZE_ADDRESS__)
   // What the blocks hold (a row's texts and extras) is reached through the region: the leak check
   // looks there too.
@@ -72,13 +75,14 @@ char* TakeRegion(TBlockPool& Pool) {
     if (region || !ahead.valid() || ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
     region = ahead.get();
   }
-  if (!region) region = NewRegion(false);
+  if (!region) region = NewRegion(nullptr);
   if (!region) return nullptr;
   if (++Pool.Regions < AheadFrom) return region;
-  for (std::future<char*>& ahead : Pool.Ahead) {
-    if (ahead.valid()) continue;
+  for (std::size_t k = 0; k < AheadCount; ++k) {
+    if (Pool.Ahead[k].valid()) continue;
+    Pool.AheadStop[k].store(false, std::memory_order_relaxed);
     try {
-      ahead = std::async(std::launch::async, NewRegion, true);
+      Pool.Ahead[k] = std::async(std::launch::async, NewRegion, &Pool.AheadStop[k]);
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }
@@ -143,18 +147,40 @@ void Free(void* Block, std::size_t Bytes) noexcept {
 #endif
 }
 
+namespace {
+
+// The region made ahead in Pool's place K, the pool's no more (nullptr when the system had no memory
+// for it); the thread making it is done with it.
+char* TakeAhead(TBlockPool& Pool, std::size_t K) noexcept {
+  char* const region = Pool.Ahead[K].get();
+#if defined(__SANITIZE_ADDRESS__)
+  if (region) {
+    __lsan_unregister_root_region(region, RegionBytes);
+    ASAN_UNPOISON_MEMORY_REGION(region, RegionBytes);
+  }
+#endif
+  return region;
+}
+
+}  // namespace
+
 void* TakeReadyRegion() noexcept {
   TBlockPool& pool = BlockPool();
   const std::lock_guard<std::mutex> lock(pool.Lock);
-  for (std::future<char*>& ahead : pool.Ahead) {
-    if (!ahead.valid() || ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
-    char* const region = ahead.get();
-    if (!region) continue;
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_unregister_root_region(region, RegionBytes);
-    ASAN_UNPOISON_MEMORY_REGION(region, RegionBytes);
-#endif
-    return region;
+  for (std::size_t k = 0; k < AheadCount; ++k) {
+    if (!pool.Ahead[k].valid() || pool.Ahead[k].wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+    if (char* const region = TakeAhead(pool, k)) return region;
+  }
+  return nullptr;
+}
+
+void* TakeAheadRegion() noexcept {
+  TBlockPool& pool = BlockPool();
+  const std::lock_guard<std::mutex> lock(pool.Lock);
+  for (std::size_t k = 0; k < AheadCount; ++k) {
+    if (!pool.Ahead[k].valid()) continue;
+    pool.AheadStop[k].store(true, std::memory_order_relaxed);
+    if (char* const region = TakeAhead(pool, k)) return region;
   }
   return nullptr;
 }

@@ -33,4 +33,11 @@ void FreeObject(void* Object, std::size_t Bytes) noexcept;
 // its next region when it needs one.
 void* TakeReadyRegion() noexcept;
 
+// The same, but a region the pool is still making ahead is taken as it stands: its pages are filled
+// from its start as far as the thread making it got (it stops at the next page), the others are
+// fresh. For a buffer written from its start that is needed at once (the first key typed right after
+// a large grid was built): what the thread filled is not filled again, and what it did not is left
+// to the caller rather than waited for. nullptr when the pool is making no region ahead.
+void* TakeAheadRegion() noexcept;
+
 }  // namespace pooledblocks

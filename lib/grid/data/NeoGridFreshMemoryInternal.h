@@ -58,10 +58,11 @@ inline std::size_t MappedBytes(std::size_t Bytes) { return (Bytes + HugePage - 1
 
 // The mapping of its own that AllocateRoom gives a big block, Bytes (whole huge pages) long, from a
 // huge-page boundary, asked for huge pages. A block of half a region of the block pool or more
-// starts on the pages of the region the pool made ahead when one is ready (pooledblocks::
-// TakeReadyRegion): those pages are filled already, so writing the block's start takes no fresh
-// memory. A block no larger than the region is the region itself, what it does not need given back;
-// a larger one has the region's pages moved to its start. Goes back with munmap(Block, Bytes).
+// starts on the pages of the region the pool makes ahead whenever it is making one, ready or not
+// (pooledblocks::TakeAheadRegion): the pages its thread filled already, from the region's start,
+// take no fresh memory when the block's start is written, and the rest is readied as a fresh block
+// is. A block no larger than the region is the region itself, what it does not need given back; a
+// larger one has the region's pages moved to its start. Goes back with munmap(Block, Bytes).
 void* MapBigRoom(std::size_t Bytes);
 
 // Readies for writing the room from Start, Bytes long, within a block on a mapping of its own

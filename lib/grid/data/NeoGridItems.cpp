@@ -76,7 +76,7 @@ void* MapBigRoom(std::size_t Bytes) {
   constexpr std::size_t region = pooledblocks::RegionBytes;
   if (Bytes < region / 2) return MapRoom(Bytes);
   if (Bytes <= region) {
-    auto* const ready = static_cast<char*>(pooledblocks::TakeReadyRegion());
+    auto* const ready = static_cast<char*>(pooledblocks::TakeAheadRegion());
     if (!ready) return MapRoom(Bytes);
     if (Bytes < region) munmap(ready + Bytes, region - Bytes);
     return ready;
@@ -84,7 +84,7 @@ void* MapBigRoom(std::size_t Bytes) {
   // The region's pages move to the start of the fresh mapping: their page tables move, nothing is
   // copied.
   void* const block = MapRoom(Bytes);
-  if (void* const ready = pooledblocks::TakeReadyRegion();
+  if (void* const ready = pooledblocks::TakeAheadRegion();
       ready && mremap(ready, region, region, MREMAP_MAYMOVE | MREMAP_FIXED, block) == MAP_FAILED)
     munmap(ready, region);
   return block;

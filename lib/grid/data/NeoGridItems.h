@@ -18,9 +18,9 @@
 // buffers stay at the size of the largest level while the grid lives. A big buffer lies on a
 // mapping of its own asked for huge pages before any page of it is touched (TRoomAllocator), so
 // that its room is readied a huge page at a time with no page to merge first; one of half the
-// block pool's region or more starts on the pages of the region the pool made ahead, already
-// filled, when one is ready (neogridmemory::MapBigRoom), so that a level hiding most of a million
-// rows writes its entries with no fresh page at all. A pointer to an entry lasts until the store
+// block pool's region or more starts on the pages of the region the pool makes ahead, filled as
+// far as its thread got, ready or not (neogridmemory::MapBigRoom), so that a level hiding most of a
+// million rows writes its entries on few fresh pages or none. A pointer to an entry lasts until the store
 // next changes; the strings of GetItems last as long as their entry.
 //
 // Every entry's Idx is a real row index, and the store keeps its entries in ascending Idx with no

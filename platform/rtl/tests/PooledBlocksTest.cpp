@@ -129,3 +129,45 @@ TEST(PooledBlocks, ARegionTakenReadyIsTheCallersAlone) {
     }
   munmap(region, Region);
 }
+
+// A region the pool is still making ahead is taken as it stands, whether or not its thread is done:
+// the caller gets it whenever the pool is making one (it is, once it took a region past its first;
+// here it is taken the moment the pool started making it, as it took its next region), a region's
+// length on a huge-page boundary, every byte of it zero (filled or fresh), and the thread writes
+// nothing more into it: what the caller writes there stays while the pool goes on taking regions
+// and making new ones ahead, and no block it gives out lies in it.
+TEST(PooledBlocks, ARegionTakenWhileMadeAheadIsTheCallersAlone) {
+  constexpr std::size_t Block = 4000, Region = pooledblocks::RegionBytes;
+  std::vector<TLiveBlock> before = FilledBlocks(Block, 2 * Region + Region / 2, 0x5a);
+  // Blocks of a size of their own until one starts a region (the first block of a region lies on a
+  // huge-page boundary).
+  constexpr std::size_t Odd = 4064;
+  for (bool started = false; !started;) {
+    auto* memory = static_cast<unsigned char*>(pooledblocks::Allocate(Odd));
+    ASSERT_NE(memory, nullptr);
+    std::memset(memory, 0x5b, Odd);
+    before.push_back({memory, Odd, 0x5b});
+    started = reinterpret_cast<std::uintptr_t>(memory) % (std::size_t(2) << 20) == 0;
+  }
+  auto* region = static_cast<unsigned char*>(pooledblocks::TakeAheadRegion());
+  ASSERT_NE(region, nullptr) << "no region being made ahead";
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(region) % (std::size_t(2) << 20), 0u);
+  std::size_t nonZero = 0;
+  for (std::size_t i = 0; i < Region; i += 64) nonZero += region[i] != 0;
+  EXPECT_EQ(nonZero, 0u) << "bytes of the region taken not zero";
+  std::memset(region, 0xc3, Region);
+  std::vector<TLiveBlock> after = FilledBlocks(Block, 2 * Region, 0x3c);
+  std::size_t inRegion = 0;
+  for (const TLiveBlock& block : after)
+    inRegion += block.Memory + block.Bytes > region && block.Memory < region + Region;
+  EXPECT_EQ(inRegion, 0u) << "blocks given out within the region taken";
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < Region; ++i) changed += region[i] != 0xc3;
+  EXPECT_EQ(changed, 0u) << "bytes of the region taken overwritten";
+  for (const auto* blocks : {&before, &after})
+    for (const TLiveBlock& block : *blocks) {
+      EXPECT_TRUE(HoldsFill(block)) << "block of " << block.Bytes << " bytes overwritten";
+      pooledblocks::Free(block.Memory, block.Bytes);
+    }
+  munmap(region, Region);
+}

@@ -357,23 +357,36 @@ std::size_t PresentPages(const unsigned char* Start, std::size_t Bytes) {
   return static_cast<std::size_t>(std::count_if(pages.begin(), pages.end(), [](unsigned char P) { return (P & 1) != 0; }));
 }
 
-// A big block of the store's, smaller than the block pool's region, as large and larger: once the
-// pool made a region ahead (it does when it takes a region past its first), the block starts on that
-// region's pages, present before anything is written, and the rest of it is fresh; the block lies
-// on a huge-page boundary and takes every byte written. Until the region is ready the block is
-// fresh, and is mapped again until it is not.
+// The pages of Bytes from Start present in memory from the first on, up to the first absent one.
+std::size_t PresentPrefixPages(const unsigned char* Start, std::size_t Bytes) {
+  std::vector<unsigned char> pages(Bytes / 4096);
+  if (pages.empty() || mincore(const_cast<unsigned char*>(Start), Bytes, pages.data()) != 0) return 0;
+  const auto absent = std::find_if(pages.begin(), pages.end(), [](unsigned char P) { return (P & 1) == 0; });
+  return static_cast<std::size_t>(absent - pages.begin());
+}
+
+// The pool takes a region more (and starts making the next one ahead): blocks of its, filled.
+void PoolARegionMore(std::vector<void*>& Pooled) {
+  for (std::size_t made = 0; made < pooledblocks::RegionBytes + pooledblocks::RegionBytes / 2; made += 4000) {
+    Pooled.push_back(pooledblocks::Allocate(4000));
+    ASSERT_NE(Pooled.back(), nullptr);
+    std::memset(Pooled.back(), 1, 4000);
+  }
+}
+
+// A big block of the store's, smaller than the block pool's region, as large and larger: while the
+// pool makes a region ahead (it does once it took a region past its first), the block starts on that
+// region's pages, ready or not: the pages its thread filled lie at the block's start, present before
+// anything is written, and the rest of the block is fresh; the block lies on a huge-page boundary and
+// takes every byte written, which stays while the pool goes on. A region whose thread had not yet
+// filled its first page is told from a fresh block by nothing: the pool is made to start another.
 TEST(GridFreshMemory, BigRoomStartsOnThePagesOfTheRegionMadeAhead) {
   constexpr std::size_t Region = pooledblocks::RegionBytes, Page = neogridmemory::HugePage;
   std::vector<void*> pooled;
   for (const std::size_t bytes : {Region / 2, Region, Region + 3 * Page}) {
-    // The pool takes a region more, and starts making the next one ahead.
-    for (std::size_t made = 0; made < Region + Region / 2; made += 4000) {
-      pooled.push_back(pooledblocks::Allocate(4000));
-      ASSERT_NE(pooled.back(), nullptr);
-      std::memset(pooled.back(), 1, 4000);
-    }
     unsigned char* block = nullptr;
     for (int tries = 0; tries < 3000 && !block; ++tries) {
+      PoolARegionMore(pooled);
       auto* room = static_cast<unsigned char*>(neogridmemory::MapBigRoom(bytes));
       ASSERT_NE(room, nullptr);
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(room) % Page, 0u) << bytes;
@@ -386,9 +399,10 @@ TEST(GridFreshMemory, BigRoomStartsOnThePagesOfTheRegionMadeAhead) {
     }
     ASSERT_NE(block, nullptr) << bytes << " bytes: never on the pages of a region made ahead";
     const std::size_t filled = std::min(bytes, Region);
-    EXPECT_EQ(PresentPages(block, filled), filled / 4096) << bytes;
+    EXPECT_EQ(PresentPages(block, filled), PresentPrefixPages(block, filled)) << bytes << ": present pages after fresh ones";
     EXPECT_EQ(PresentPages(block + filled, bytes - filled), 0u) << bytes;
     std::memset(block, 0x6b, bytes);
+    PoolARegionMore(pooled);
     std::size_t changed = 0;
     for (std::size_t i = 0; i < bytes; i += 511) changed += block[i] != 0x6b;
     EXPECT_EQ(changed, 0u) << bytes;
