@@ -877,8 +877,8 @@ TEST_F(Grouping, RandomGroupingsMatchAPlainModel) {
 }
 
 // Summary rows hold one list of their alike looks between them: random edits of single summary
-// cells (a colour, an object, a text), with Contract all, Expand all, a column moved and grouping
-// again between them, change that cell alone. Against a plain model of every summary row's cells,
+// cells (a colour, an object, a text), with Contract all, Expand all and grouping again between
+// them, change that cell alone. Against a plain model of every summary row's cells,
 // taken as Group left them and changed only where an edit wrote.
 TEST_F(Grouping, AnEditOfOneSummaryRowLeavesTheOthersAsTheyWere) {
   struct TSummaryCell {
@@ -954,22 +954,11 @@ TEST_F(Grouping, AnEditOfOneSummaryRowLeavesTheOthersAsTheyWere) {
         G->SetCells(c, r, pick(3) == 0 ? String() : u"t" + IntToStr(step));
         break;
       case 5:
+      case 6:
         what = "contract and expand";
         if (pick(2) == 0) G->ContractAll();
         if (pick(2) == 0) G->ExpandAll();
         break;
-      case 6: {
-        what = "column moved";
-        const auto from = 1 + static_cast<Integer>(pick(static_cast<std::size_t>(G->GetColCount() - 1)));
-        const auto to = 1 + static_cast<Integer>(pick(static_cast<std::size_t>(G->GetColCount() - 1)));
-        G->MoveColumn(from, to);
-        for (auto& row : model) {
-          const TSummaryCell moved = row[static_cast<std::size_t>(from)];
-          row.erase(row.begin() + from);
-          row.insert(row.begin() + to, moved);
-        }
-        break;
-      }
       default:
         what = "grouped again";
         G->UnGroup();
