@@ -195,6 +195,12 @@ public:
   // EInvalidGridOperation for a negative index (nothing changes).
   void SetText(Integer ACol, Integer ARow, StringView Value);
   void SetObject(Integer ACol, Integer ARow, TObject* Value);
+  // Row To's objects become those of row From, every column's (those To held before are let go,
+  // not freed): the two rows hold one list of them until either changes, so that a million rows
+  // given the same objects (a group's summary rows, each holding the same shared looks) hold one
+  // list. False, nothing changed, unless both rows hold objects only below column Columns and no
+  // far cells, and From holds at least one object. EInvalidGridOperation for a negative row.
+  bool ShareObjects(Integer From, Integer To, Integer Columns);
   // One number the store keeps with each row for its owner (the string grid of this library keeps
   // its rows' node levels there): it travels with the row through every move, exchange, rotation,
   // detach and attach, and goes when the row goes (ResetRows included). 0 for a row never given
@@ -316,22 +322,33 @@ private:
   // What few rows hold: cells of far columns (a write far beyond the row's low cells) and objects.
   // One block of the store's pool: this header, then room for Room objects and after them their
   // columns, so that a group's header or summary row with an object in each of its cells takes one
-  // small block and no list of the heap.
+  // small block and no list of the heap. Extras that several rows hold (ShareObjects) hold no far
+  // cells, and the count of their holders follows the columns; a row about to change its extras
+  // takes a copy of its own first (Own).
   struct TExtras {
     using TFarCells = std::vector<std::pair<Integer, TCellText>>;
     TFarCells* Far = nullptr;   // owned, by column; nullptr while the row has no far cell
     std::uint32_t Count = 0;    // the objects, by column, never nullptr
-    std::uint32_t Room = 0;
+    std::uint32_t Room : 31 = 0;
+    std::uint32_t Shared : 1 = 0;
     TObject** Objects() { return reinterpret_cast<TObject**>(this + 1); }
     TObject* const* Objects() const { return reinterpret_cast<TObject* const*>(this + 1); }
     Integer* Cols() { return reinterpret_cast<Integer*>(Objects() + Room); }
     const Integer* Cols() const { return reinterpret_cast<const Integer*>(Objects() + Room); }
+    // The rows holding shared extras.
+    std::uint32_t& Holders() { return *reinterpret_cast<std::uint32_t*>(Cols() + Room); }
     bool Empty() const { return (!Far || Far->empty()) && Count == 0; }
-    // Extras with room for Room objects and nothing in them; Free frees them with their far cells.
-    static TExtras* Make(std::uint32_t Room);
+    // The block of extras with room for Room objects.
+    static std::size_t Bytes(std::uint32_t Room, bool Shared);
+    // Extras with room for Room objects and nothing in them; Free frees them with their far cells
+    // (shared ones: lets one holder go, and frees them with the last).
+    static TExtras* Make(std::uint32_t Room, bool Shared = false);
     static void Free(TExtras* Extras) noexcept;
     // Extras holding what Old held (nullptr: nothing) with room for Room objects; Old is freed.
     static TExtras* Moved(TExtras* Old, std::uint32_t Room);
+    // Extras for one row to change: Extras themselves, or, when shared, a copy of its own (one
+    // holder less of the shared ones).
+    static TExtras* Own(TExtras* Extras);
     // The objects put back in the order of their columns, which a move of columns changed.
     void SortByColumn();
   };
@@ -904,6 +921,9 @@ public:
   // The cells holding an object, within the counts or not (TCellStore::ObjectCells).
   std::vector<std::pair<Integer, Integer>> ObjectCells() const { return FStore.ObjectCells(); }
   void SetObjects(Integer ACol, Integer ARow, TObject* Value);
+  // Row To's objects become row From's, held once for both (TCellStore::ShareObjects); false,
+  // nothing changed, where the store cannot share them.
+  bool ShareRowObjects(Integer From, Integer To, Integer Columns) { return FStore.ShareObjects(From, To, Columns); }
   // The number the store keeps with row ARow (TCellStore::RowLevel); nothing is repainted.
   Integer GetStoredRowLevel(Integer ARow) const { return FStore.RowLevel(ARow); }
   void SetStoredRowLevel(Integer ARow, Integer Value) { FStore.SetRowLevel(ARow, Value); }

@@ -94,25 +94,43 @@ constexpr Integer FirstObjectsRoom = 4;
 constexpr std::size_t ObjectBytes = sizeof(TObject*) + sizeof(Integer);
 }  // namespace
 
-TCellStore::TExtras* TCellStore::TExtras::Make(std::uint32_t Room) {
-  void* block = AllocateStoreBlock(sizeof(TExtras) + ObjectBytes * Room);
+std::size_t TCellStore::TExtras::Bytes(std::uint32_t Room, bool Shared) {
+  return sizeof(TExtras) + ObjectBytes * Room + (Shared ? sizeof(std::uint32_t) : 0);
+}
+
+TCellStore::TExtras* TCellStore::TExtras::Make(std::uint32_t Room, bool Shared) {
+  void* block = AllocateStoreBlock(Bytes(Room, Shared));
   if (!block) throw std::bad_alloc();
   auto* extras = new (block) TExtras();
   extras->Room = Room;
+  extras->Shared = Shared;
+  if (Shared) extras->Holders() = 1;
   return extras;
 }
 
 void TCellStore::TExtras::Free(TExtras* Extras) noexcept {
   if (!Extras) return;
+  if (Extras->Shared && --Extras->Holders() != 0) return;
   delete Extras->Far;
-  const std::size_t bytes = sizeof(TExtras) + ObjectBytes * Extras->Room;
+  const std::size_t bytes = Bytes(Extras->Room, Extras->Shared);
   Extras->~TExtras();
   FreeStoreBlock(Extras, bytes);
+}
+
+TCellStore::TExtras* TCellStore::TExtras::Own(TExtras* Extras) {
+  if (!Extras || !Extras->Shared) return Extras;
+  TExtras* own = Make(Extras->Room);
+  own->Count = Extras->Count;
+  std::copy_n(Extras->Objects(), Extras->Count, own->Objects());
+  std::copy_n(Extras->Cols(), Extras->Count, own->Cols());
+  Free(Extras);
+  return own;
 }
 
 TCellStore::TExtras* TCellStore::TExtras::Moved(TExtras* Old, std::uint32_t Room) {
   TExtras* moved = Make(Room);
   if (!Old) return moved;
+  Old = Own(Old);
   moved->Far = std::exchange(Old->Far, nullptr);
   moved->Count = Old->Count;
   std::copy_n(Old->Objects(), Old->Count, moved->Objects());
@@ -209,6 +227,7 @@ TCellText& TCellStore::TRow::Slot(TRow*& Row, Integer ACol, Integer WidthHint) {
     return cells[ACol];
   }
   if (!Row->Extras) Row->Extras = TExtras::Make(0);
+  Row->Extras = TExtras::Own(Row->Extras);
   if (!Row->Extras->Far) Row->Extras->Far = new TExtras::TFarCells();
   auto& far = *Row->Extras->Far;
   auto it = std::lower_bound(far.begin(), far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
@@ -295,6 +314,28 @@ TObject* TCellStore::Object(Integer ACol, Integer ARow) const {
   return row ? row->FindObject(ACol) : nullptr;
 }
 
+bool TCellStore::ShareObjects(Integer From, Integer To, Integer Columns) {
+  if (From < 0 || To < 0) throw EInvalidGridOperation(u"Grid index out of range");
+  // Extras holding objects below Columns alone, and no far cells.
+  const auto plain = [Columns](const TExtras* Extras) {
+    return !Extras || (!Extras->Far && (Extras->Count == 0 || Extras->Cols()[Extras->Count - 1] < Columns));
+  };
+  TRow* from = FindRow(From);
+  if (From == To || !from || !from->HasObjects() || !plain(from->Extras)) return false;
+  if (const TRow* to = FindRow(To); to && !plain(to->Extras)) return false;
+  if (!from->Extras->Shared) {
+    TExtras* shared = TExtras::Make(from->Extras->Count, true);
+    shared->Count = from->Extras->Count;
+    std::copy_n(from->Extras->Objects(), shared->Count, shared->Objects());
+    std::copy_n(from->Extras->Cols(), shared->Count, shared->Cols());
+    TExtras::Free(std::exchange(from->Extras, shared));
+  }
+  TRow* to = RowForWrite(To, 0);
+  ++from->Extras->Holders();
+  TExtras::Free(std::exchange(to->Extras, from->Extras));
+  return true;
+}
+
 std::vector<std::pair<Integer, Integer>> TCellStore::ObjectCells() const {
   std::vector<std::pair<Integer, Integer>> cells;
   for (std::size_t page = 0; page < FPages.size(); ++page) {
@@ -341,6 +382,11 @@ void TCellStore::SetObject(Integer ACol, Integer ARow, TObject* Value) {
   if (!row) return;
   if (!row->Extras && !Value) return;   // no object there to take out
   TExtras* extras = row->Extras;
+  if (extras && extras->Shared) {
+    // A row of shared objects changing one of them takes a list of its own.
+    if (TObject* held = row->FindObject(ACol); held == Value) return;
+    row->Extras = extras = TExtras::Own(extras);
+  }
   const std::uint32_t count = extras ? extras->Count : 0;
   const Integer* cols = extras ? extras->Cols() : nullptr;
   const auto at = static_cast<std::uint32_t>(std::lower_bound(cols, cols + count, ACol) - cols);
@@ -755,7 +801,11 @@ void TCellStore::MoveColumn(Integer From, Integer To) {
       for (Integer c = lo; c <= hi; ++c) row->DropEmptyFar(c);
       for (auto& [c, text] : texts) TRow::Slot(row, c, FWidthHint) = std::move(text);
       if (!row->HasObjects()) continue;
-      // Objects keep their order by column.
+      // Objects keep their order by column (a row holding shared ones takes its own when any moves).
+      const Integer* cols = row->Extras->Cols();
+      if (row->Extras->Shared && std::none_of(cols, cols + row->Extras->Count, [&](Integer c) { return c >= lo && c <= hi; }))
+        continue;
+      row->Extras = TExtras::Own(row->Extras);
       TExtras& extras = *row->Extras;
       bool moved = false;
       for (std::uint32_t k = 0; k < extras.Count; ++k)

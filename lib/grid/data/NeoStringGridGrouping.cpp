@@ -93,9 +93,10 @@ bool IsSharedOrNone(const TObject* Object) { return !Object || IsSharedCellLook(
 // of column Skip (-1: none) hold what the last row done in full held before (nothing, or the same
 // shared looks), at the same node level, gets the shared looks Apply left that row with and as many
 // merges counted, without Apply's work. So a million group rows do not each make, and free, the
-// properties they end up sharing. A row unlike the last, or one that Apply leaves holding a look of
-// its own, gets Apply in full; so does every row when Apply may change the cell of column Skip
-// (KeepsSkip false).
+// properties they end up sharing; without a column Skip they hold the store's one list of them
+// (a million summary rows, one list). A row unlike the last, or one that Apply leaves holding a
+// look of its own, gets Apply in full; so does every row when Apply may change the cell of column
+// Skip (KeepsSkip false).
 template <class TApply> void ApplyToAlikeRows(TNeoStringGrid& Grid,
                                               const std::vector<Integer>& Rows, Integer Skip,
                                               bool KeepsSkip, TApply Apply) {
@@ -105,7 +106,7 @@ template <class TApply> void ApplyToAlikeRows(TNeoStringGrid& Grid,
   }
   struct TDone {
     std::vector<TObject*> Before, After;
-    Integer Level = 0, Merges = 0;
+    Integer Row = 0, Level = 0, Merges = 0;
     bool Alike = false;
   } last;
   const Integer nodeCol = Grid.GetNodeColumn();
@@ -114,9 +115,10 @@ template <class TApply> void ApplyToAlikeRows(TNeoStringGrid& Grid,
     ReadRowObjects(Grid, r, Skip, before);
     const Integer level = Grid.GetCellNodeLevel(nodeCol, r);
     if (last.Alike && level == last.Level && before == last.Before) {
-      for (std::size_t k = 0; k < before.size(); ++k)
-        if (before[k] != last.After[k])
-          Grid.SetGridObject(static_cast<Integer>(k), r, last.After[k]);
+      if (Skip >= 0 || !Grid.ShareRowObjects(last.Row, r, Grid.TotalColCount()))
+        for (std::size_t k = 0; k < before.size(); ++k)
+          if (before[k] != last.After[k])
+            Grid.SetGridObject(static_cast<Integer>(k), r, last.After[k]);
       Grid.FMergeCount += last.Merges;
       continue;
     }
@@ -127,6 +129,7 @@ template <class TApply> void ApplyToAlikeRows(TNeoStringGrid& Grid,
     last.Alike = std::all_of(last.Before.begin(), last.Before.end(), IsPlainSharedOrNone) &&
                  std::all_of(last.After.begin(), last.After.end(), IsSharedOrNone) &&
                  Grid.GetCellNodeLevel(nodeCol, r) == level;
+    last.Row = r;
     last.Level = level;
     last.Merges = Grid.FMergeCount - merges;
   }

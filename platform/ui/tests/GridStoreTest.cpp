@@ -731,7 +731,7 @@ TEST_F(GridStoreTest, RandomStepsKeepEveryCellAsAPlainModelDoes) {
     for (Integer k = m.Pick(8); k > 0; --k) m.SetText(m.AnyColumn(), r, m.AnyText());
   for (int step = 0; step < 800; ++step) {
     std::string what;
-    switch (m.Pick(16)) {
+    switch (m.Pick(17)) {
       case 0:
       case 1:
       case 2:
@@ -894,6 +894,30 @@ TEST_F(GridStoreTest, RandomStepsKeepEveryCellAsAPlainModelDoes) {
           else
             merged.push_back(std::move(kept[static_cast<std::size_t>(s++)]));
         m.Model = std::move(merged);
+        break;
+      }
+      case 15: {   // a row's objects given to a few others, held once by all of them until one changes
+                   // (the later steps write, move, detach and reset such rows)
+        Integer from = m.AnyRow();
+        for (Integer k = 0; k < Rows && m.At(from).Objects.empty(); ++k) from = Base + (from - Base + 1) % Rows;
+        what = "objects of " + std::to_string(from) + " shared with";
+        for (Integer k = 1 + m.Pick(4); k > 0; --k) {
+          const Integer to = m.AnyRow();
+          // Columns: past every object of both rows, or now and then short of one (refused).
+          Integer columns = 1;
+          for (const Integer row : {from, to})
+            if (!m.At(row).Objects.empty()) columns = std::max(columns, m.At(row).Objects.rbegin()->first + 1);
+          if (m.Pick(5) == 0) columns = m.Pick(columns);
+          what += " " + std::to_string(to) + " below " + std::to_string(columns);
+          const bool shared = store.ShareObjects(from, to, columns);
+          const auto below = [&](Integer Row) {
+            return m.At(Row).Objects.empty() || m.At(Row).Objects.rbegin()->first < columns;
+          };
+          if (from == to || m.At(from).Objects.empty() || !below(from) || !below(to)) {
+            ASSERT_FALSE(shared) << what;
+          }
+          if (shared) m.At(to).Objects = m.At(from).Objects;
+        }
         break;
       }
       default: {   // a few rows reset

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -873,6 +874,113 @@ TEST_F(Grouping, RandomGroupingsMatchAPlainModel) {
     G->UnGroup();
     EXPECT_EQ(StateOf(G), before);
   }
+}
+
+// Summary rows hold one list of their alike looks between them: random edits of single summary
+// cells (a colour, an object, a text), with Contract all, Expand all and grouping again between
+// them, change that cell alone. Against a plain model of every summary row's cells,
+// taken as Group left them and changed only where an edit wrote.
+TEST_F(Grouping, AnEditOfOneSummaryRowLeavesTheOthersAsTheyWere) {
+  struct TSummaryCell {
+    TColor Color;
+    TObject* Object;
+    String Text;
+    bool operator==(const TSummaryCell&) const = default;
+  };
+  using TSummaryRows = std::vector<std::vector<TSummaryCell>>;
+  const auto summaryRows = [this] {
+    std::vector<Integer> rows;
+    for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r)
+      if (G->IsSummary(r)) rows.push_back(r);
+    return rows;
+  };
+  const auto read = [&] {
+    TSummaryRows cells;
+    for (const Integer r : summaryRows()) {
+      cells.emplace_back();
+      for (Integer c = 0; c < G->GetColCount(); ++c)
+        cells.back().push_back({G->GetColors(c, r), G->GetObjectsEx(c, G->DisplToRealRow(r)), G->GetCells(c, r)});
+    }
+    return cells;
+  };
+  std::mt19937 rng(53);
+  const auto pick = [&rng](std::size_t Below) { return static_cast<std::size_t>(rng() % Below); };
+  std::vector<std::vector<String>> rows;
+  for (Integer r = 0; r < 60; ++r) rows.push_back({u"n" + IntToStr(r), u"K" + IntToStr(r / 2), IntToStr(r)});
+  Fill(rows);
+  const TGridState before = StateOf(G);
+  TGrouping* grouping = G->GetGrouping();
+  grouping->SetSummary(true);
+  grouping->SetSummaryColor(clInfoBk);
+  TObject markers[3];
+  const TColor colors[] = {clRed, clLime, clBlue};
+  TSummaryRows model;
+  const auto group = [&] {
+    grouping->SetMergeSummary(pick(2) == 0);
+    G->Group(2);
+    G->GroupSum(2);
+    model = read();
+    ASSERT_EQ(model.size(), 30u);
+  };
+  group();
+  for (int step = 0; step < 300 && !HasFailure(); ++step) {
+    const std::vector<Integer> sums = summaryRows();
+    ASSERT_EQ(sums.size(), model.size()) << step;
+    const std::size_t g = pick(sums.size());
+    const auto c = static_cast<Integer>(pick(static_cast<std::size_t>(G->GetColCount())));
+    const Integer r = sums[g];
+    std::string what;
+    std::optional<TSummaryCell> edited;   // the edited cell as it must read, where it is not merged
+    const bool alone = !G->IsMergedCell(c, r);
+    switch (pick(8)) {
+      case 0:
+      case 1: {
+        what = "colour";
+        const TColor color = colors[pick(3)];
+        G->SetColors(c, r, color);
+        if (alone) edited = TSummaryCell{color, model[g][static_cast<std::size_t>(c)].Object, model[g][static_cast<std::size_t>(c)].Text};
+        break;
+      }
+      case 2:
+      case 3: {
+        what = "object";
+        TObject* object = pick(4) == 0 ? nullptr : &markers[pick(3)];
+        G->SetObjectsEx(c, G->DisplToRealRow(r), object);
+        if (alone) edited = TSummaryCell{model[g][static_cast<std::size_t>(c)].Color, object, model[g][static_cast<std::size_t>(c)].Text};
+        break;
+      }
+      case 4:
+        what = "text";
+        G->SetCells(c, r, pick(3) == 0 ? String() : u"t" + IntToStr(step));
+        break;
+      case 5:
+      case 6:
+        what = "contract and expand";
+        if (pick(2) == 0) G->ContractAll();
+        if (pick(2) == 0) G->ExpandAll();
+        break;
+      default:
+        what = "grouped again";
+        G->UnGroup();
+        EXPECT_EQ(StateOf(G), before) << step;
+        group();
+        continue;
+    }
+    // The cell read back as the edit left it (a merged summary reads its merge's colours and text
+    // in each of its cells), every other summary row as the model holds it.
+    TSummaryRows now = read();
+    ASSERT_EQ(now.size(), model.size()) << step << " " << what;
+    if (edited) {
+      model[g][static_cast<std::size_t>(c)] = *edited;
+      ASSERT_EQ(now[g], model[g]) << "step " << step << ": " << what << " in summary " << g << ", column " << c;
+    }
+    model[g] = now[g];
+    for (std::size_t k = 0; k < model.size(); ++k)
+      ASSERT_EQ(now[k], model[k]) << "step " << step << ": " << what << " in summary " << g << ", column " << c
+                                  << ", summary " << k << " changed";
+  }
+  G->UnGroup();
+  EXPECT_EQ(StateOf(G), before);
 }
 
 // A grid with nothing told of its changes takes the group column out before it opens the group
