@@ -169,14 +169,20 @@ Integer TNeoStringGrid::ColumnByHeader(const String& AValue) {
 }
 
 // While grouped, the node rows hold the group texts in the first normal column: when another
-// column moves there, the texts stay at the column's new place.
+// column moves there, or the first one moves away and the next one takes its place, the texts go
+// to the column that holds the first place after the move.
 void TNeoStringGrid::TState::KeepGroupHeaderTexts(Integer FromIndex, Integer ToIndex) {
-  if (ToIndex != Grid->GetFixedCols() || Grid->GetGroupColumn() < Grid->GetFixedCols()) return;
-  const Integer from = Grid->DisplToRealCol(FromIndex), to = Grid->DisplToRealCol(ToIndex);
+  const Integer first = Grid->GetFixedCols();
+  if (Grid->GetGroupColumn() < first || FromIndex == ToIndex) return;
+  Integer next = -1;   // the display column that comes to the first place
+  if (ToIndex == first) next = FromIndex;
+  else if (FromIndex == first && ToIndex > first) next = first + 1;
+  else return;
+  const Integer to = Grid->DisplToRealCol(next), from = Grid->DisplToRealCol(first);
   for (Integer r = Grid->GetFixedRows(); r < Grid->GetRowCount() - FFixedFooters; ++r) {
     if (!Grid->IsNode(r)) continue;
-    Grid->SetGridCell(from, r, Grid->GetGridCell(to, r));
-    Grid->SetGridCell(to, r, String());
+    Grid->SetGridCell(to, r, Grid->GetGridCell(from, r));
+    Grid->SetGridCell(from, r, String());
   }
 }
 
