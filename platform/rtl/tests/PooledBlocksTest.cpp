@@ -98,6 +98,32 @@ TEST(PooledBlocks, AFreedBlockIsTheNextOfItsSize) {
   pooledblocks::Free(again, 120);
 }
 
+namespace {
+
+// A region a caller took from the pool stays the caller's alone: what it writes there stays while
+// the pool gives out more blocks, none of which lies in it, and the blocks given out before and
+// after keep what was written into them. The blocks are freed and the region unmapped.
+void ExpectTheCallersAlone(unsigned char* ARegion, const std::vector<TLiveBlock>& ABefore) {
+  constexpr std::size_t Block = 4000, Region = pooledblocks::RegionBytes;
+  std::memset(ARegion, 0xc3, Region);
+  const std::vector<TLiveBlock> after = FilledBlocks(Block, 2 * Region, 0x3c);
+  std::size_t inRegion = 0;
+  for (const TLiveBlock& block : after)
+    inRegion += block.Memory + block.Bytes > ARegion && block.Memory < ARegion + Region;
+  EXPECT_EQ(inRegion, 0u) << "blocks given out within the ARegion taken";
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < Region; ++i) changed += ARegion[i] != 0xc3;
+  EXPECT_EQ(changed, 0u) << "bytes of the ARegion taken overwritten";
+  for (const auto* blocks : {&ABefore, &after})
+    for (const TLiveBlock& block : *blocks) {
+      EXPECT_TRUE(HoldsFill(block)) << "block of " << block.Bytes << " bytes overwritten";
+      pooledblocks::Free(block.Memory, block.Bytes);
+    }
+  munmap(ARegion, Region);
+}
+
+}  // namespace
+
 // Once the pool grew past its first regions it makes the next one ahead; a caller that takes it
 // owns it alone: a region's length on a huge-page boundary, every page of it present already, and
 // no block the pool gives out afterwards lies in it (what the caller wrote there stays, and the
@@ -113,21 +139,7 @@ TEST(PooledBlocks, ARegionTakenReadyIsTheCallersAlone) {
   std::size_t absent = 0;
   for (const unsigned char page : present) absent += (page & 1) == 0;
   EXPECT_EQ(absent, 0u) << "pages of the ready region not filled";
-  std::memset(region, 0xc3, Region);
-  std::vector<TLiveBlock> after = FilledBlocks(Block, 2 * Region, 0x3c);
-  std::size_t inRegion = 0;
-  for (const TLiveBlock& block : after)
-    inRegion += block.Memory + block.Bytes > region && block.Memory < region + Region;
-  EXPECT_EQ(inRegion, 0u) << "blocks given out within the region taken";
-  std::size_t changed = 0;
-  for (std::size_t i = 0; i < Region; ++i) changed += region[i] != 0xc3;
-  EXPECT_EQ(changed, 0u) << "bytes of the region taken overwritten";
-  for (const auto* blocks : {&before, &after})
-    for (const TLiveBlock& block : *blocks) {
-      EXPECT_TRUE(HoldsFill(block)) << "block of " << block.Bytes << " bytes overwritten";
-      pooledblocks::Free(block.Memory, block.Bytes);
-    }
-  munmap(region, Region);
+  ExpectTheCallersAlone(region, before);
 }
 
 // A region the pool is still making ahead is taken as it stands, whether or not its thread is done:
@@ -155,19 +167,5 @@ TEST(PooledBlocks, ARegionTakenWhileMadeAheadIsTheCallersAlone) {
   std::size_t nonZero = 0;
   for (std::size_t i = 0; i < Region; i += 64) nonZero += region[i] != 0;
   EXPECT_EQ(nonZero, 0u) << "bytes of the region taken not zero";
-  std::memset(region, 0xc3, Region);
-  std::vector<TLiveBlock> after = FilledBlocks(Block, 2 * Region, 0x3c);
-  std::size_t inRegion = 0;
-  for (const TLiveBlock& block : after)
-    inRegion += block.Memory + block.Bytes > region && block.Memory < region + Region;
-  EXPECT_EQ(inRegion, 0u) << "blocks given out within the region taken";
-  std::size_t changed = 0;
-  for (std::size_t i = 0; i < Region; ++i) changed += region[i] != 0xc3;
-  EXPECT_EQ(changed, 0u) << "bytes of the region taken overwritten";
-  for (const auto* blocks : {&before, &after})
-    for (const TLiveBlock& block : *blocks) {
-      EXPECT_TRUE(HoldsFill(block)) << "block of " << block.Bytes << " bytes overwritten";
-      pooledblocks::Free(block.Memory, block.Bytes);
-    }
-  munmap(region, Region);
+  ExpectTheCallersAlone(region, before);
 }
