@@ -168,20 +168,25 @@ Integer TNeoStringGrid::ColumnByHeader(const String& AValue) {
   return -1;
 }
 
-// While grouped, the node rows hold the group texts in the first normal column: when another
-// column moves there, or the first one moves away and the next one takes its place, the texts go
-// to the column that holds the first place after the move.
+// While grouped, the node rows hold the group texts in column 1, where UnGroup reads them (the
+// first normal column of a grid with one fixed column): when a move brings another column to that
+// place (the column moved there, or the one beside it when the column there moves away or a column
+// moves past it), the texts go to that column. A node row whose cell there is empty keeps its
+// cells as they are, so that no text is overwritten by an empty one.
 void TNeoStringGrid::TState::KeepGroupHeaderTexts(Integer FromIndex, Integer ToIndex) {
-  const Integer first = Grid->GetFixedCols();
-  if (Grid->GetGroupColumn() < first || FromIndex == ToIndex) return;
-  Integer next = -1;   // the display column that comes to the first place
-  if (ToIndex == first) next = FromIndex;
-  else if (FromIndex == first && ToIndex > first) next = first + 1;
-  else return;
-  const Integer to = Grid->DisplToRealCol(next), from = Grid->DisplToRealCol(first);
+  if (Grid->GetGroupColumn() < Grid->GetFixedCols() || FromIndex == ToIndex) return;
+  const Integer place = Grid->RealToDisplCol(1);
+  Integer next = place;   // the display column that comes to the place
+  if (ToIndex == place) next = FromIndex;
+  else if (FromIndex <= place && ToIndex > place) next = place + 1;
+  else if (FromIndex >= place && ToIndex < place) next = place - 1;
+  if (next == place) return;
+  const Integer to = Grid->DisplToRealCol(next), from = Grid->DisplToRealCol(place);
   for (Integer r = Grid->GetFixedRows(); r < Grid->GetRowCount() - FFixedFooters; ++r) {
     if (!Grid->IsNode(r)) continue;
-    Grid->SetGridCell(to, r, Grid->GetGridCell(from, r));
+    String text = Grid->GetGridCell(from, r);
+    if (text.empty()) continue;
+    Grid->SetGridCell(to, r, std::move(text));
     Grid->SetGridCell(from, r, String());
   }
 }

@@ -118,31 +118,35 @@ TEST_F(Grouping, LayoutTable) {
   }
 }
 
-// Columns moved while grouped and moved back: the group texts stay in the first normal column
-// after every move, also when the first column itself moves away, and UnGroup gives the grid back.
+// Columns moved while grouped and moved back: the group texts stay in column 1 after every move,
+// also when the column there moves away, and UnGroup gives the grid back.
 TEST_F(Grouping, ColumnsMovedAndBackKeepTheGroupTexts) {
   const std::vector<std::vector<std::pair<Integer, Integer>>> sequences = {
       {{1, 2}, {2, 1}}, {{1, 3}, {3, 1}}, {{2, 1}, {1, 2}}, {{1, 2}, {1, 2}}, {{3, 1}, {1, 3}}, {{1, 3}, {1, 3}, {1, 3}}};
-  for (const bool merge : {false, true}) {
-    for (const auto& moves : sequences) {
-      SCOPED_TRACE(std::string(merge ? "merged, " : "") + "moves from " + std::to_string(moves[0].first) + " to " +
-                   std::to_string(moves[0].second));
-      FillABC();
-      G->SetColCount(5);
-      for (Integer r = 0; r < G->GetRowCount(); ++r) G->SetCells(4, r, r == 0 ? u"Extra" : u"x" + IntToStr(r));
-      const TGridState before = StateOf(G);
-      G->GetGrouping()->SetMergeHeader(merge);
-      G->Group(2);
-      for (const auto& [from, to] : moves) {
-        G->MoveColumn(from, to);
-        std::vector<String> texts;
-        for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r)
-          if (G->IsNode(r)) texts.push_back(G->GetCells(1, r));
-        EXPECT_EQ(texts, (std::vector<String>{u"A", u"B", u"C"}));
+  // With or without a fixed column before them (the node column, which stays in place).
+  for (const Integer fixed : {1, 0}) {
+    for (const bool merge : {false, true}) {
+      for (const auto& moves : sequences) {
+        SCOPED_TRACE(std::string(merge ? "merged, " : "") + std::to_string(fixed) + " fixed, moves from " +
+                     std::to_string(moves[0].first) + " to " + std::to_string(moves[0].second));
+        G->SetFixedCols(fixed);
+        FillABC();
+        G->SetColCount(5);
+        for (Integer r = 0; r < G->GetRowCount(); ++r) G->SetCells(4, r, r == 0 ? u"Extra" : u"x" + IntToStr(r));
+        const TGridState before = StateOf(G);
+        G->GetGrouping()->SetMergeHeader(merge);
+        G->Group(2);
+        for (const auto& [from, to] : moves) {
+          G->MoveColumn(from, to);
+          std::vector<String> texts;
+          for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r)
+            if (G->IsNode(r)) texts.push_back(G->GetCells(1, r));
+          EXPECT_EQ(texts, (std::vector<String>{u"A", u"B", u"C"}));
+        }
+        G->UnGroup();
+        EXPECT_TRUE(StateOf(G) == before);
+        EXPECT_EQ(G->GetCells(2, 3), u"B");
       }
-      G->UnGroup();
-      EXPECT_TRUE(StateOf(G) == before);
-      EXPECT_EQ(G->GetCells(2, 3), u"B");
     }
   }
 }
