@@ -348,7 +348,9 @@ void ReportGrid(TNeoStringGrid* G) {
 
 int FinishPage(const TDemoRun& ARun, TForm* Form, TActionRunner& Runner,
                const std::function<void()>& Report) {
-  if (ARun.Screenshot.empty() && ARun.Actions.empty()) {
+  // A person's run: no actions, no report, no screenshot. Any of them makes a run without one,
+  // which plays what it has and ends (--report with no actions reports the page as it starts).
+  if (ARun.Screenshot.empty() && ARun.Actions.empty() && !ARun.Report) {
     Application->Run();
     return 0;
   }

@@ -47,7 +47,7 @@ const TDemoOption Options[] = {
       "menu:COMMAND[:FILE, CHOICE or FIND|REPLACE], button:COMMAND"},
      [](TDemoRun& R, const char* V) { return R.Actions = V, true; }},
     {{"--report", nullptr,
-      "prints the grid's state after the actions (TopRow, Row, Col, Zoom, ...)"},
+      "prints the grid's state after the actions (TopRow, Row, Col, Zoom, ...) and exits"},
      [](TDemoRun& R, const char*) { return R.Report = true; }},
     {{"--style", "N", "applies style preset N (0 .. 26) at start"},
      [](TDemoRun& R, const char* V) { return R.Style = std::atoi(V), true; }},

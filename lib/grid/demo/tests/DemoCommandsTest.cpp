@@ -30,6 +30,19 @@ using demo_run::TDemoOutcome;
 // The sort page's rows (--rows 12): Nr, Word (a name), Amount, Date.
 const std::string SortPage = "--sort --rows 12";
 
+// --report alone, or with an empty --actions, reports the page as it starts and ends the run (it
+// used to wait for a person, a run without a window never ending).
+TEST(DemoCommands, AReportWithoutActionsReportsThePageAndEnds) {
+  for (const std::string actions : {"", " --actions ''"}) {
+    SCOPED_TRACE(actions);
+    const TCommandRun run = RunCommand(LeakSuppressions() + "ZELK_BACKEND=headless timeout 120 '" +
+                                       std::string(ZELK_NEOGRID_DEMO) + "' " + SortPage + " --report" + actions +
+                                       " 2>&1");
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("SortColumn=-1 Direction=up First=1|2|3|4|5"), std::string::npos) << run.Output;
+  }
+}
+
 TEST(DemoCommands, SaveAsEveryTextFormatIsReadBackByItsCommonReader) {
   const fs::path dir = RunFolder("save");
   const TDemoOutcome run = RunCommands(
