@@ -18,6 +18,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/data/NeoCellNode.h"
 #include "platform/ui/GridIndexMove.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -404,6 +405,7 @@ void TNeoStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);
   // The cells of hidden rows come with hiding rows: no row is hidden yet.
   St().MoveSortState(rFrom, rTo);
+  St().FCellNode->FollowNodesTo(IndexAfterMove(GetNodeColumn(), rFrom, rTo));
   if (St().FOwnMove && !IsSelectionHidden()) {
     // Anchor and current cell each stay with their column.
     const TGridRect sel = St().AnchoredSelection();

@@ -29,6 +29,10 @@ void TCellNode::SetNodeColumn(Integer Value) {
   FNodeColumn = Value;
 }
 
+void TCellNode::FollowNodesTo(Integer Column) {
+  if (FGrid && FGrid->HasNodes()) FNodeColumn = Column;
+}
+
 void TCellNode::Assign(TPersistent* Source) {
   auto* other = dynamic_cast<TCellNode*>(Source);
   if (!other) return;

@@ -1,7 +1,7 @@
 #pragma once
 // TCellNode: how the grid's nodes look and where they sit (the grid's published CellNode). The
 // grid is its owner: the repainting setters repaint it, and the node column cannot change while
-// the grid has nodes.
+// the grid has nodes, but follows the nodes when columns move, come or go before them.
 #include <memory>
 
 #include "lib/grid/core/NeoStringGrid.h"
@@ -24,6 +24,9 @@ public:
   // A real column. Exception "Cannot change node column when grid has nodes" while it has some.
   Integer GetNodeColumn() const { return FNodeColumn; }
   void SetNodeColumn(Integer Value);
+  // A column move, insert or removal took the node column's cells to the real column Column: while
+  // the grid has nodes the node column follows them there, so that its rows stay nodes.
+  void FollowNodesTo(Integer Column);
   // Pixels per level.
   Integer GetNodeIndent() const { return FNodeIndent; }
   void SetNodeIndent(Integer Value);

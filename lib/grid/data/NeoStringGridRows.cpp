@@ -15,6 +15,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoRowSideListsInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/data/NeoCellNode.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
@@ -467,6 +468,7 @@ void TNeoStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
     TStrings* cells = St().HiddenRowCellsAt(h);
     for (Integer i = 0; i < CCount && ColIndex <= cells->GetCount(); ++i) cells->InsertObject(ColIndex, String(), nullptr);
   }
+  if (ColIndex <= GetNodeColumn()) GetCellNode()->FollowNodesTo(GetNodeColumn() + CCount);
   SetColCount(GetColCount());
 }
 
@@ -518,6 +520,7 @@ void TNeoStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
       cells->Delete(ColIndex);
     }
   }
+  if (ColIndex + CCount <= GetNodeColumn()) GetCellNode()->FollowNodesTo(GetNodeColumn() - CCount);
   TCustomGrid::SetColCount(GetColCount() - shownRemoved);
   SetColCount(GetColCount());
   DoCellsChanged(TRect{ColIndex, 0, ColIndex + CCount, rows - 1});

@@ -151,6 +151,58 @@ TEST_F(Grouping, ColumnsMovedAndBackKeepTheGroupTexts) {
   }
 }
 
+// On a grid without a fixed column the node column is a column a person can move: grouped, the
+// nodes go with it (they stay nodes, contract and expand), and UnGroup gives back every column,
+// whether the column was moved back first or not.
+TEST_F(Grouping, TheNodeColumnMovedWhileGroupedKeepsItsNodesAndEveryColumn) {
+  const auto columnsOf = [](TNeoStringGrid* g) {
+    std::vector<std::vector<String>> columns(static_cast<std::size_t>(g->GetColCount()));
+    for (Integer c = 0; c < g->GetColCount(); ++c)
+      for (Integer r = 0; r < g->GetRowCount(); ++r) columns[static_cast<std::size_t>(c)].push_back(g->GetCells(c, r));
+    std::sort(columns.begin(), columns.end());
+    return columns;
+  };
+  for (const Integer to : {1, 2, 3}) {
+    for (const bool merge : {false, true}) {
+      for (const bool moveBack : {true, false}) {
+        SCOPED_TRACE(std::string(merge ? "merged, " : "") + (moveBack ? "moved back, " : "") + "to " +
+                     std::to_string(to));
+        MakeGrid({.ColCount = 5, .RowCount = 2});
+        G->SetFixedRows(1);
+        G->SetFixedCols(0);
+        G->GetSortSettings()->SetAutoSortForGrouping(false);
+        FillABC();
+        for (Integer r = 0; r < G->GetRowCount(); ++r) {
+          G->SetCells(0, r, r == 0 ? u"Own" : u"n" + IntToStr(r));
+          G->SetCells(4, r, r == 0 ? u"Extra" : u"x" + IntToStr(r));
+        }
+        const TGridState before = StateOf(G);
+        const auto columnsBefore = columnsOf(G);
+        G->GetGrouping()->SetMergeHeader(merge);
+        G->Group(2);
+        G->MoveColumn(0, to);
+        std::vector<String> texts;
+        for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r)
+          if (G->IsNode(r)) texts.push_back(G->GetCells(1, r));
+        EXPECT_EQ(texts, (std::vector<String>{u"A", u"B", u"C"}));
+        G->ContractAll();
+        EXPECT_EQ(G->GetRowCount(), 4);
+        G->ExpandAll();
+        EXPECT_EQ(G->GetRowCount(), 10);
+        if (moveBack) {
+          G->MoveColumn(to, 0);
+          G->UnGroup();
+          EXPECT_TRUE(StateOf(G) == before);
+        } else {
+          G->UnGroup();
+          EXPECT_FALSE(StateOf(G).HasGroupRows);
+          EXPECT_EQ(columnsOf(G), columnsBefore);
+        }
+      }
+    }
+  }
+}
+
 // A program's class that sees the rows when the group column goes and comes back.
 class TColumnWatchingGrid : public TNeoStringGrid {
 public:
