@@ -69,6 +69,8 @@ char* NewRegion(const std::atomic<bool>* Stop) {
 // stay for the next time); from the AheadFrom-th region on, a region is started on another thread
 // for each place ahead left free (none, should the system refuse the thread). nullptr when the
 // system has no memory for it.
+void MakeAhead(TBlockPool& Pool);
+
 char* TakeRegion(TBlockPool& Pool) {
   char* region = nullptr;
   for (std::future<char*>& ahead : Pool.Ahead) {
@@ -77,7 +79,13 @@ char* TakeRegion(TBlockPool& Pool) {
   }
   if (!region) region = NewRegion(nullptr);
   if (!region) return nullptr;
-  if (++Pool.Regions < AheadFrom) return region;
+  if (++Pool.Regions >= AheadFrom) MakeAhead(Pool);
+  return region;
+}
+
+// A region started on another thread for each place ahead left free (none, should the system refuse
+// the thread).
+void MakeAhead(TBlockPool& Pool) {
   for (std::size_t k = 0; k < AheadCount; ++k) {
     if (Pool.Ahead[k].valid()) continue;
     Pool.AheadStop[k].store(false, std::memory_order_relaxed);
@@ -87,7 +95,6 @@ char* TakeRegion(TBlockPool& Pool) {
     } catch (const std::bad_alloc&) {
     }
   }
-  return region;
 }
 
 // The granules of a block of Bytes: at least one, so that no two blocks share an address.
@@ -183,6 +190,15 @@ void* TakeAheadRegion() noexcept {
     if (char* const region = TakeAhead(pool, k)) return region;
   }
   return nullptr;
+}
+
+void* TakeAheadRegionMakingNext() noexcept {
+  void* const region = TakeAheadRegion();
+  if (!region) return nullptr;
+  TBlockPool& pool = BlockPool();
+  const std::lock_guard<std::mutex> lock(pool.Lock);
+  MakeAhead(pool);
+  return region;
 }
 
 void* AllocateObject(std::size_t Bytes) {

@@ -21,6 +21,7 @@
 #include "lib/grid/data/NeoGridSorter.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "platform/rtl/Collation.h"
+#include "platform/rtl/PooledBlocks.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ImgList.h"
 #include "platform/rtl/StrUtils.h"
@@ -1970,4 +1971,41 @@ TEST(SortBuffers, BuffersMadeInBlocksGivenBackHoldWhatWasWrittenToThem) {
       EXPECT_EQ(std::count(buffer.begin(), buffer.end(), value), static_cast<std::ptrdiff_t>(buffer.size()))
           << "sort " << sort;
   }
+}
+
+// The region the block pool made ahead, taken by a sort's first big buffer once a sort, the pool
+// making its next one: every sort after the pool grew past its first region finds one, with no
+// pool growth between. The buffers of 1 to 12 MB made from it and from blocks given back, in a
+// random order, each hold what was written to them (no piece handed to two buffers or cut short);
+// no region is taken when no sort goes on.
+TEST(SortBuffers, EachSortTakesARegionMadeAheadAndItsBuffersHoldWhatWasWrittenToThem) {
+  using TBuffer = neogridsort::TSortVector<uint32_t>;
+  std::vector<void*> pooled;  // the pool made to take a region past its first
+  for (std::size_t made = 0; made < pooledblocks::RegionBytes * 2 + pooledblocks::RegionBytes / 2;
+       made += 4000)
+    pooled.push_back(pooledblocks::Allocate(4000));
+  EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion());
+  std::mt19937 rng(20261217);
+  for (int sort = 0; sort < 4; ++sort) {
+    const neogridsort::TBlockReuse reuse;
+    EXPECT_TRUE(neogridsort::TBlockReuse::KeepPoolRegion()) << "sort " << sort;
+    EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion()) << "sort " << sort;
+    std::vector<std::pair<TBuffer, uint32_t>> live;  // each buffer and the value written to it
+    for (int step = 0; step < 24; ++step) {
+      if (!live.empty() && rng() % 4 == 0) {
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(rng() % live.size()));
+        continue;
+      }
+      const std::size_t count =
+          ((std::size_t(1) << 20) + rng() % (std::size_t(11) << 20)) / sizeof(uint32_t);
+      const uint32_t value = rng();
+      live.emplace_back(TBuffer(count, value), value);
+    }
+    for (const auto& [buffer, value] : live)
+      EXPECT_EQ(std::count(buffer.begin(), buffer.end(), value),
+                static_cast<std::ptrdiff_t>(buffer.size()))
+          << "sort " << sort;
+  }
+  EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion());
+  for (void* block : pooled) pooledblocks::Free(block, 4000);
 }
