@@ -474,10 +474,11 @@ TEST_F(Sort, RowsHeightsAndRecordedHeightsFollowAModelThroughCountChangesAndSort
                          {IntToStr(nextId++), u"0", G->GetRowHeights(1)}};
   G->SetCells(0, 1, rows[1].Id);
   G->SetCells(1, 1, rows[1].Key);
-  // A count change as the grid makes it: new rows come at the default height and are recorded so
-  // when the list had no place for them yet.
+  // A count change as the grid makes it: announced when the count changes; new rows come at the
+  // default height and are recorded so when the list had no place for them yet.
   const auto countChanged = [&](Integer Count) {
-    changes.emplace_back(static_cast<Integer>(rows.size()), Count);
+    if (Count != static_cast<Integer>(rows.size()))
+      changes.emplace_back(static_cast<Integer>(rows.size()), Count);
     while (static_cast<Integer>(recorded.size()) < Count) recorded.push_back(defaultHeight);
   };
   const auto setCount = [&](Integer Count) {
