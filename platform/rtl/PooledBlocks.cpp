@@ -65,24 +65,6 @@ char* NewRegion(const std::atomic<bool>* Stop) {
   return region;
 }
 
-// The pool's next region: one made ahead if one is ready, else one made now (those not ready yet
-// stay for the next time); from the AheadFrom-th region on, a region is started on another thread
-// for each place ahead left free (none, should the system refuse the thread). nullptr when the
-// system has no memory for it.
-void MakeAhead(TBlockPool& Pool);
-
-char* TakeRegion(TBlockPool& Pool) {
-  char* region = nullptr;
-  for (std::future<char*>& ahead : Pool.Ahead) {
-    if (region || !ahead.valid() || ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
-    region = ahead.get();
-  }
-  if (!region) region = NewRegion(nullptr);
-  if (!region) return nullptr;
-  if (++Pool.Regions >= AheadFrom) MakeAhead(Pool);
-  return region;
-}
-
 // A region started on another thread for each place ahead left free (none, should the system refuse
 // the thread).
 void MakeAhead(TBlockPool& Pool) {
@@ -95,6 +77,21 @@ void MakeAhead(TBlockPool& Pool) {
     } catch (const std::bad_alloc&) {
     }
   }
+}
+
+// The pool's next region: one made ahead if one is ready, else one made now (those not ready yet
+// stay for the next time); from the AheadFrom-th region on, the next ones are started ahead
+// (MakeAhead). nullptr when the system has no memory for it.
+char* TakeRegion(TBlockPool& Pool) {
+  char* region = nullptr;
+  for (std::future<char*>& ahead : Pool.Ahead) {
+    if (region || !ahead.valid() || ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+    region = ahead.get();
+  }
+  if (!region) region = NewRegion(nullptr);
+  if (!region) return nullptr;
+  if (++Pool.Regions >= AheadFrom) MakeAhead(Pool);
+  return region;
 }
 
 // The granules of a block of Bytes: at least one, so that no two blocks share an address.
