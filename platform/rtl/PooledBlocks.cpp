@@ -65,19 +65,9 @@ char* NewRegion(const std::atomic<bool>* Stop) {
   return region;
 }
 
-// The pool's next region: one made ahead if one is ready, else one made now (those not ready yet
-// stay for the next time); from the AheadFrom-th region on, a region is started on another thread
-// for each place ahead left free (none, should the system refuse the thread). nullptr when the
-// system has no memory for it.
-char* TakeRegion(TBlockPool& Pool) {
-  char* region = nullptr;
-  for (std::future<char*>& ahead : Pool.Ahead) {
-    if (region || !ahead.valid() || ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
-    region = ahead.get();
-  }
-  if (!region) region = NewRegion(nullptr);
-  if (!region) return nullptr;
-  if (++Pool.Regions < AheadFrom) return region;
+// A region started on another thread for each place ahead left free (none, should the system refuse
+// the thread).
+void MakeAhead(TBlockPool& Pool) {
   for (std::size_t k = 0; k < AheadCount; ++k) {
     if (Pool.Ahead[k].valid()) continue;
     Pool.AheadStop[k].store(false, std::memory_order_relaxed);
@@ -87,6 +77,20 @@ char* TakeRegion(TBlockPool& Pool) {
     } catch (const std::bad_alloc&) {
     }
   }
+}
+
+// The pool's next region: one made ahead if one is ready, else one made now (those not ready yet
+// stay for the next time); from the AheadFrom-th region on, the next ones are started ahead
+// (MakeAhead). nullptr when the system has no memory for it.
+char* TakeRegion(TBlockPool& Pool) {
+  char* region = nullptr;
+  for (std::future<char*>& ahead : Pool.Ahead) {
+    if (region || !ahead.valid() || ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+    region = ahead.get();
+  }
+  if (!region) region = NewRegion(nullptr);
+  if (!region) return nullptr;
+  if (++Pool.Regions >= AheadFrom) MakeAhead(Pool);
   return region;
 }
 
@@ -183,6 +187,15 @@ void* TakeAheadRegion() noexcept {
     if (char* const region = TakeAhead(pool, k)) return region;
   }
   return nullptr;
+}
+
+void* TakeAheadRegionMakingNext() noexcept {
+  void* const region = TakeAheadRegion();
+  if (!region) return nullptr;
+  TBlockPool& pool = BlockPool();
+  const std::lock_guard<std::mutex> lock(pool.Lock);
+  MakeAhead(pool);
+  return region;
 }
 
 void* AllocateObject(std::size_t Bytes) {

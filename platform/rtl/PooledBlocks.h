@@ -40,4 +40,9 @@ void* TakeReadyRegion() noexcept;
 // to the caller rather than waited for. nullptr when the pool is making no region ahead.
 void* TakeAheadRegion() noexcept;
 
+// The same, and the pool starts making its next region ahead at once, as it does when it takes one
+// itself: for a caller that takes a region each time it runs (a sort's first big buffers), so that
+// its next run finds one too and the pool's own next region is not made in the caller's time.
+void* TakeAheadRegionMakingNext() noexcept;
+
 }  // namespace pooledblocks

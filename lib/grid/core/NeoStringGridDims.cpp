@@ -22,6 +22,18 @@ constexpr Integer GridVersionNr = 0x02090100;   // 2.9.1.0
 constexpr const Char* GridReleaseDate = u"December 2026";
 
 bool Loading(const TComponent* C) { return C->GetComponentState().Contains(csLoading); }
+
+// The room the row-size list takes when it must hold Count rows: as much as it has when that is
+// enough; else twice that (rows added a few at a time move the list seldom), and at least Count and
+// a sixty-fourth more, so that a list made for many rows at once does not move all of them again
+// for the next few (a sort's spare rows), as doubling would move millions of rows into fresh memory
+// twice their size. The room past the count is reserved, not written: it costs no memory until
+// used.
+Integer RoomForRowSizes(Integer Capacity, Integer Count) {
+  if (Count <= Capacity) return Capacity;
+  const Int64 room = std::max<Int64>(Int64{Capacity} * 2, Int64{Count} + Count / 64 + 4);
+  return static_cast<Integer>(std::min<Int64>(room, MaxListSize));
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -51,6 +63,7 @@ void TNeoStringGrid::SetRowCount(Integer Value) {
   // do not pay an Add each).
   TIntList& rowSizes = *St().FSuppressRowSizes;
   if (const Integer from = rowSizes.GetCount(); from < GetRowCount()) {
+    rowSizes.SetCapacity(RoomForRowSizes(rowSizes.GetCapacity(), GetRowCount()));
     rowSizes.SetCount(GetRowCount());
     for (Integer r = from; r < GetRowCount(); ++r) rowSizes.PutInteger(r, GetRowHeights(r));
   }

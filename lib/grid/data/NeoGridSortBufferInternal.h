@@ -7,8 +7,9 @@
 // first sort's buffers took longer to write than its merge. A buffer of a huge page or more is
 // therefore mapped on huge pages where the system grants them (a fault for 512 pages, and fewer TLB
 // misses while the merge and the move jump about), with its pages filled in one call, and a block
-// given back while a sort goes on is made the sort's next buffer (TBlockReuse). A smaller buffer
-// comes from the heap as usual; from 1 MB on its pages are filled in one call as well.
+// given back while a sort goes on is made the sort's next buffer (TBlockReuse), as is, once a sort,
+// the region the block pool made ahead (its pages mostly filled on the pool's thread). A smaller
+// buffer comes from the heap as usual; from 1 MB on its pages are filled in one call as well.
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/rtl/HugePages.h"
+#include "platform/rtl/PooledBlocks.h"
 
 namespace neogridsort {
 
@@ -39,12 +41,13 @@ public:
     if (--state.Depth > 0) return;
     for (const TBlock& block : state.Kept) hugepages::Unmap(block.Memory, block.Bytes);
     state.Kept.clear();
+    state.PoolRegionTaken = false;
   }
   TBlockReuse(const TBlockReuse&) = delete;
   TBlockReuse& operator=(const TBlockReuse&) = delete;
 
-  // A kept block of Bytes (whole huge pages), the smallest that holds them, cut to Bytes; nullptr
-  // when none is kept.
+  // A kept block of Bytes (whole huge pages), the smallest that holds them, cut to Bytes (the rest
+  // kept for the next buffers); nullptr when none is kept.
   static void* Take(std::size_t Bytes) noexcept {
     std::vector<TBlock>& kept = State().Kept;
     auto best = kept.end();
@@ -52,9 +55,27 @@ public:
       if (b->Bytes >= Bytes && (best == kept.end() || b->Bytes < best->Bytes)) best = b;
     if (best == kept.end()) return nullptr;
     const TBlock block = *best;
-    kept.erase(best);
-    if (block.Bytes > Bytes) hugepages::Unmap(static_cast<char*>(block.Memory) + Bytes, block.Bytes - Bytes);
+    if (block.Bytes == Bytes) {
+      kept.erase(best);
+      return block.Memory;
+    }
+    *best = {static_cast<char*>(block.Memory) + Bytes, block.Bytes - Bytes};
     return block.Memory;
+  }
+  // Keeps the region the block pool made ahead (its pages filled as far as its thread got), once a
+  // sort, the pool starting its next one: the sort's first big buffers are made in memory the
+  // process holds already rather than in fresh pages the kernel clears. False when no sort goes on,
+  // the sort took one already, or the pool has none (it makes none ahead before it grows past its
+  // first region).
+  static bool KeepPoolRegion() noexcept {
+    TState& state = State();
+    if (state.Depth == 0 || state.PoolRegionTaken) return false;
+    state.PoolRegionTaken = true;
+    void* const region = pooledblocks::TakeAheadRegionMakingNext();
+    if (!region) return false;
+    if (Keep(region, pooledblocks::RegionBytes)) return true;
+    hugepages::Unmap(region, pooledblocks::RegionBytes);
+    return false;
   }
   // Keeps a block given back while a sort goes on; false (not kept) otherwise.
   static bool Keep(void* Memory, std::size_t Bytes) noexcept {
@@ -76,6 +97,7 @@ private:
   struct TState {
     int Depth = 0;
     std::vector<TBlock> Kept;   // empty whenever no sort goes on
+    bool PoolRegionTaken = false;
   };
   static TState& State() noexcept {
     thread_local TState state;
@@ -84,10 +106,17 @@ private:
 };
 
 // Bytes (what MapBytes gives) of memory on huge pages, every page already there (where the system
-// can: else they fault in on first use, as heap memory does): a block a sort under way gave back,
-// else one mapped afresh (zeroed).
+// can: else they fault in on first use, as heap memory does): a block a sort under way gave back or
+// a piece of the block pool's region made ahead (the pages its thread did not fill are filled
+// here), else one mapped afresh (zeroed).
 inline void* MapPrefilled(std::size_t Bytes) {
-  if (void* kept = TBlockReuse::Take(Bytes)) return kept;
+  void* kept = TBlockReuse::Take(Bytes);
+  if (!kept && Bytes <= pooledblocks::RegionBytes && TBlockReuse::KeepPoolRegion())
+    kept = TBlockReuse::Take(Bytes);
+  if (kept) {
+    madvise(kept, Bytes, MADV_POPULATE_WRITE);
+    return kept;
+  }
   void* memory = hugepages::Map(Bytes);
   if (!memory) throw std::bad_alloc();
   madvise(memory, Bytes, MADV_POPULATE_WRITE);

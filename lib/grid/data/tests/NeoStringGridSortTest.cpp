@@ -15,11 +15,13 @@
 #include <tuple>
 #include <vector>
 
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoGridSortBufferInternal.h"
 #include "lib/grid/data/NeoGridSorter.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "platform/rtl/Collation.h"
+#include "platform/rtl/PooledBlocks.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ImgList.h"
 #include "platform/rtl/StrUtils.h"
@@ -441,6 +443,99 @@ TEST_F(Sort, RandomGridsSortInOrderAsPermutationsAndUnsortExactly) {
   EXPECT_EQ(G->GetCells(0, 0), u"header");
   for (std::size_t k = 0; k < data.Rows.size(); ++k)
     ASSERT_EQ(G->GetCells(0, static_cast<Integer>(k) + 1), data.Rows[k][0]);
+}
+
+// A plain model of a grid's rows through a random run of counts grown a few rows and many at once,
+// shrunk, heights set one by one and all at once, and sorts both ways: after each step every row
+// has its texts and height, the heights recorded for the rows a count change brought (those of a
+// sort's spare rows too) are the model's, and the count changes announced are the model's, a sort's
+// spare rows coming and going included.
+TEST_F(Sort, RowsHeightsAndRecordedHeightsFollowAModelThroughCountChangesAndSorts) {
+  TFormatScope locale(SettingsOf(US));
+  struct TRow {
+    String Id, Key;
+    Integer Height;
+  };
+  G->SetColCount(2);
+  G->SetRowCount(2);
+  G->SetCells(0, 0, u"id");
+  G->SetCells(1, 0, u"key");
+  const TIntList& recordedList = *G->St().FSuppressRowSizes;
+  std::vector<Integer> recorded;  // the model of the recorded heights
+  for (Integer r = 0; r < recordedList.GetCount(); ++r)
+    recorded.push_back(recordedList.GetInteger(r));
+  std::vector<std::pair<Integer, Integer>> changes, announced;
+  G->OnRowCountChange = [&](TObject*, Integer OldCount, Integer NewCount) {
+    announced.emplace_back(OldCount, NewCount);
+  };
+  std::mt19937 rng(20261217);
+  Integer nextId = 0, defaultHeight = G->GetDefaultRowHeight();
+  std::vector<TRow> rows{{u"id", u"key", G->GetRowHeights(0)},
+                         {IntToStr(nextId++), u"0", G->GetRowHeights(1)}};
+  G->SetCells(0, 1, rows[1].Id);
+  G->SetCells(1, 1, rows[1].Key);
+  // A count change as the grid makes it: announced when the count changes; new rows come at the
+  // default height and are recorded so when the list had no place for them yet.
+  const auto countChanged = [&](Integer Count) {
+    if (Count != static_cast<Integer>(rows.size()))
+      changes.emplace_back(static_cast<Integer>(rows.size()), Count);
+    while (static_cast<Integer>(recorded.size()) < Count) recorded.push_back(defaultHeight);
+  };
+  const auto setCount = [&](Integer Count) {
+    countChanged(Count);
+    G->SetRowCount(Count);
+    rows.resize(
+        static_cast<std::size_t>(std::min<Integer>(Count, static_cast<Integer>(rows.size()))));
+    while (static_cast<Integer>(rows.size()) < Count) {
+      const Integer r = static_cast<Integer>(rows.size());
+      rows.push_back(
+          {IntToStr(nextId++), IntToStr(static_cast<Integer>(rng() % 40) - 20), defaultHeight});
+      G->SetCells(0, r, rows.back().Id);
+      G->SetCells(1, r, rows.back().Key);
+    }
+  };
+  for (int step = 0; step < 160; ++step) {
+    const auto count = static_cast<Integer>(rows.size());
+    switch (rng() % 7) {
+      case 0: setCount(count + 1 + static_cast<Integer>(rng() % 3)); break;
+      case 1:
+        setCount(count > 2500 ? count - 2000 : count + 100 + static_cast<Integer>(rng() % 900));
+        break;
+      case 2: setCount(std::max<Integer>(2, count - 1 - static_cast<Integer>(rng() % 60))); break;
+      case 3:
+        defaultHeight = 15 + static_cast<Integer>(rng() % 16);
+        G->SetDefaultRowHeight(defaultHeight);
+        for (TRow& row : rows) row.Height = defaultHeight;
+        break;
+      case 4: {
+        const auto r = static_cast<std::size_t>(rng() % rows.size());
+        rows[r].Height = 10 + static_cast<Integer>(rng() % 30);
+        G->SetRowHeights(static_cast<Integer>(r), rows[r].Height);
+        break;
+      }
+      default: {
+        const TSortDirection dir = rng() % 2 ? sdAscending : sdDescending;
+        countChanged(count + 3);
+        changes.emplace_back(count + 3, count);
+        G->Sort(1, dir);
+        std::stable_sort(rows.begin() + 1, rows.end(), [dir](const TRow& A, const TRow& B) {
+          const Integer a = StrToInt(A.Key), b = StrToInt(B.Key);
+          return dir == sdAscending ? a < b : b < a;
+        });
+      }
+    }
+    ASSERT_EQ(G->GetRowCount(), static_cast<Integer>(rows.size())) << "step " << step;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const auto row = static_cast<Integer>(r);
+      ASSERT_EQ(G->GetCells(0, row), rows[r].Id) << "step " << step << ", row " << r;
+      ASSERT_EQ(G->GetRowHeights(row), rows[r].Height) << "step " << step << ", row " << r;
+    }
+    ASSERT_EQ(recordedList.GetCount(), static_cast<Integer>(recorded.size())) << "step " << step;
+    for (Integer r = 0; r < recordedList.GetCount(); ++r)
+      ASSERT_EQ(recordedList.GetInteger(r), recorded[static_cast<std::size_t>(r)])
+          << "step " << step << ", row " << r;
+    ASSERT_EQ(announced, changes) << "step " << step;
+  }
 }
 
 TEST_F(Sort, KeysAndHandlerComparisonsGiveTheSameRowsAndCounts) {
@@ -1877,4 +1972,41 @@ TEST(SortBuffers, BuffersMadeInBlocksGivenBackHoldWhatWasWrittenToThem) {
       EXPECT_EQ(std::count(buffer.begin(), buffer.end(), value), static_cast<std::ptrdiff_t>(buffer.size()))
           << "sort " << sort;
   }
+}
+
+// The region the block pool made ahead, taken by a sort's first big buffer once a sort, the pool
+// making its next one: every sort after the pool grew past its first region finds one, with no
+// pool growth between. The buffers of 1 to 12 MB made from it and from blocks given back, in a
+// random order, each hold what was written to them (no piece handed to two buffers or cut short);
+// no region is taken when no sort goes on.
+TEST(SortBuffers, EachSortTakesARegionMadeAheadAndItsBuffersHoldWhatWasWrittenToThem) {
+  using TBuffer = neogridsort::TSortVector<uint32_t>;
+  std::vector<void*> pooled;  // the pool made to take a region past its first
+  for (std::size_t made = 0; made < pooledblocks::RegionBytes * 2 + pooledblocks::RegionBytes / 2;
+       made += 4000)
+    pooled.push_back(pooledblocks::Allocate(4000));
+  EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion());
+  std::mt19937 rng(20261217);
+  for (int sort = 0; sort < 4; ++sort) {
+    const neogridsort::TBlockReuse reuse;
+    EXPECT_TRUE(neogridsort::TBlockReuse::KeepPoolRegion()) << "sort " << sort;
+    EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion()) << "sort " << sort;
+    std::vector<std::pair<TBuffer, uint32_t>> live;  // each buffer and the value written to it
+    for (int step = 0; step < 24; ++step) {
+      if (!live.empty() && rng() % 4 == 0) {
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(rng() % live.size()));
+        continue;
+      }
+      const std::size_t count =
+          ((std::size_t(1) << 20) + rng() % (std::size_t(11) << 20)) / sizeof(uint32_t);
+      const uint32_t value = rng();
+      live.emplace_back(TBuffer(count, value), value);
+    }
+    for (const auto& [buffer, value] : live)
+      EXPECT_EQ(std::count(buffer.begin(), buffer.end(), value),
+                static_cast<std::ptrdiff_t>(buffer.size()))
+          << "sort " << sort;
+  }
+  EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion());
+  for (void* block : pooled) pooledblocks::Free(block, 4000);
 }
