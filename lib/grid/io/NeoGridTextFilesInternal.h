@@ -10,6 +10,7 @@
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/CharLanes.h"
 #include "platform/rtl/Streams.h"
 
 // The largest counts a file may ask the grid for: those of the largest sheet a spreadsheet holds.
@@ -44,7 +45,10 @@ public:
   static void RaiseCreateErrorOf(const String& FileName, int SystemError);
   // The line being written: append to it, then EndLine.
   String& Line() { return FPending; }
-  void EndLine();
+  void EndLine() {
+    FPending.append(u"\r\n", 2);
+    if (FPending.size() >= FChunkUnits) WriteOut();
+  }
   void AddLine(StringView Text) {
     FPending += Text;
     EndLine();
@@ -80,6 +84,26 @@ void OpenLineFile(std::optional<TLineFileWriter>& File, const String& FileName, 
 // The lines of a list through TLineFileWriter.
 void SaveLinesToFile(TStrings& Lines, const String& FileName, TEncoding* Encoding);
 
+// Whether Text may be markup, which SaveCell makes plain: it holds a "<" or starts with the rich
+// text start "{\".
+bool MayBeMarkup(StringView Text);
+
+// The same for a text of the cell store, read a block of units at a time: its units must be
+// readable for a whole block even when it is shorter (see TCellStore::TRowCursor::ReadableUnits).
+inline bool StoredMayBeMarkup(StringView Stored) {
+  using namespace charlanes;
+  static_assert(grids::TCellStore::TRowCursor::ReadableUnits >= Lanes);
+  const std::size_t n = Stored.size();
+  if (n == 0) return false;
+  if (n > 1 && Stored[0] == u'{' && Stored[1] == u'\\') return true;
+  const auto opens = [](const Char* At) { return Mask(Load(At) == Splat(u'<')); };
+  if (n <= Lanes) return (opens(Stored.data()) & FirstLanes(n)) != 0;
+  // Whole blocks, the last one perhaps overlapping the one before.
+  for (std::size_t i = 0; i + Lanes < n; i += Lanes)
+    if (opens(Stored.data() + i) != 0) return true;
+  return opens(Stored.data() + n - Lanes) != 0;
+}
+
 // The texts SaveCell gives, cell by cell, for a writer that walks the save range, without a copy
 // where none is needed: where the grid's own SaveCell would return the stored text as it stands (a
 // grid of exactly this class, no event, format or switch that rewrites texts, a cell without a
@@ -89,7 +113,15 @@ void SaveLinesToFile(TStrings& Lines, const String& FileName, TEncoding* Encodin
 class TSavedTexts {
 public:
   explicit TSavedTexts(TNeoStringGrid& Grid);
-  StringView Text(Integer RealCol, Integer ARow);
+  StringView Text(Integer RealCol, Integer ARow) {
+    // A cell of the row sought, which holds no object: its stored text serves unless it may be
+    // markup (the row is sought only where the stored texts serve).
+    if (ARow == FRowSought && !FRowObjects) {
+      const StringView stored = FRow.Text(RealCol);
+      if (!StoredMayBeMarkup(stored)) return stored;
+    }
+    return TextOf(RealCol, ARow);
+  }
   // A writer about to read cells of row ARow, one after another with nothing between them that
   // changes the grid, says so: the row is then looked up once for those cells, until the next
   // SeekRow or a cell whose text SaveCell gives (its events may change the grid).
@@ -102,6 +134,7 @@ public:
   bool ServesStored() const { return FStoredServe; }
 
 private:
+  StringView TextOf(Integer RealCol, Integer ARow);
   bool StoredServes(StringView Stored, TObject* Object, Integer RealCol, Integer ARow);
 
   TNeoStringGrid& FGrid;

@@ -375,6 +375,7 @@ void TNeoStringGrid::TState::WriteCSV(const String& FileName, const TGridRect& A
   for (Integer r = ARect.Top; r <= ARect.Bottom; ++r) {
     if (Grid->IsSuppressedRow(r)) continue;
     Grid->ExportNotification(esExportNextRow, r);
+    texts.SeekRow(r);
     String& line = file.Line();
     for (Integer c = ARect.Left; c <= ARect.Right + hidden; ++c) {
       if (c > ARect.Left) line += delimiter;

@@ -79,7 +79,7 @@ void TSavedTexts::SeekRow(Integer ARow) {
   FRowObjects = FRow.HasObjects();
 }
 
-StringView TSavedTexts::Text(Integer RealCol, Integer ARow) {
+StringView TSavedTexts::TextOf(Integer RealCol, Integer ARow) {
   if (FStoredServe) {
     if (ARow == FRowSought) {
       const StringView stored = FRow.Text(RealCol);
@@ -103,13 +103,14 @@ bool TSavedTexts::StoredServes(StringView Stored, TObject* Object, Integer RealC
   if (Object &&
       (Stored.empty() || s.FSaveVirtCells || (!s.FSaveMergedCells && FGrid.IsMergedNonBaseCell(RealCol, ARow))))
     return false;
-  // Markup needs a "<" or the rich text start; SaveCell makes such texts plain.
-  if (Stored.starts_with(u"{\\") || FindChar(Stored, u'<', 0) != StringView::npos) {
+  if (MayBeMarkup(Stored)) {
     const Integer kind = DetectCellTextKind(Stored, s.FEnableHTML);
     if (kind == ctkHtml || kind == ctkRichText) return false;
   }
   return true;
 }
+
+bool MayBeMarkup(StringView Text) { return Text.starts_with(u"{\\") || FindChar(Text, u'<', 0) != StringView::npos; }
 
 void AppendDecimal(String& Out, Int64 Value) {
   Char digits[24];

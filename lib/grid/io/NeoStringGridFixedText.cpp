@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -37,8 +38,11 @@ bool WrittenAsItself(Char C) { return (C < 0x80 && !IsLineBreakChar(C)) || (C >=
 // to Width characters of the file.
 void AppendFixedWidthField(String& Out, StringView Text, Integer Width) {
   const std::size_t start = Out.size();
-  // Most texts are written as they are: no round trip through the code page for them.
-  if (std::all_of(Text.begin(), Text.end(), WrittenAsItself)) {
+  // Most texts are written as they are: no round trip through the code page for them. Each
+  // character is tested, without a branch to leave early, so that the test runs on many at once.
+  bool asItself = true;
+  for (const Char c : Text) asItself &= WrittenAsItself(c);
+  if (asItself) {
     Out += Text;
   } else {
     TEncoding* ansi = TEncoding::ANSI();
@@ -131,11 +135,24 @@ void TNeoStringGrid::SaveToFixed(const String& FileName, TIntList* Positions) {
   for (Integer longest : MaxColumnLineLengths(*this, measured)) Positions->Add(longest + 1);
   ExportNotification(esExportStart, SaveStartRow());
   TSavedTexts texts(*this);
+  // Where no program's code runs during the walk (the stored texts serve, the grid's own export
+  // notice), the real columns and the field widths stay as they were at the start; else they are
+  // asked for at each cell.
+  const bool sameColumns = texts.ServesStored() && KeepsOwnRoutines(*this, {gridroutine::ExportNotification});
+  std::vector<Integer> realCols, widths;
+  for (Integer c = first; sameColumns && c <= last; ++c) {
+    realCols.push_back(realCol(c));
+    widths.push_back(std::max(0, Positions->GetInteger(c - first)));
+  }
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
+    texts.SeekRow(r);
     String& line = file->Line();
-    for (Integer c = first; c <= last; ++c)
-      AppendFixedWidthField(line, texts.Text(realCol(c), r), std::max(0, Positions->GetInteger(c - first)));
+    for (Integer c = first; c <= last; ++c) {
+      const auto i = static_cast<std::size_t>(c - first);
+      AppendFixedWidthField(line, texts.Text(sameColumns ? realCols[i] : realCol(c), r),
+                            sameColumns ? widths[i] : std::max(0, Positions->GetInteger(c - first)));
+    }
     file->EndLine();
   }
   ExportNotification(esExportDone, -1);

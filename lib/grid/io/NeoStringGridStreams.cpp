@@ -69,11 +69,6 @@ TLineFileWriter::TLineFileWriter(const String& FileName, TEncoding* Encoding, TF
   if (!FFile.Write(std::string_view(reinterpret_cast<const char*>(preamble.data()), preamble.size()))) Fail();
 }
 
-void TLineFileWriter::EndLine() {
-  FPending += u"\r\n";
-  if (FPending.size() >= FChunkUnits) WriteOut();
-}
-
 void TLineFileWriter::AddLines(StringView Lines) {
   FPending += Lines;
   if (FPending.size() >= FChunkUnits) WriteOut();

@@ -116,8 +116,10 @@ std::vector<Integer> MaxColumnLineLengths(TNeoStringGrid& Grid, const std::vecto
     longest[I] = std::max(longest[I], LongestLine(texts.Text(RealCols[I], ARow), allLines));
   };
   if (texts.ServesStored()) {
-    for (Integer r = 0; r < rows; ++r)
+    for (Integer r = 0; r < rows; ++r) {
+      texts.SeekRow(r);
       for (std::size_t i = 0; i < RealCols.size(); ++i) measure(i, r);
+    }
   } else {
     for (std::size_t i = 0; i < RealCols.size(); ++i)
       for (Integer r = 0; r < rows; ++r) measure(i, r);

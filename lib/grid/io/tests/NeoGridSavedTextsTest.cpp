@@ -7,9 +7,11 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/rtl/Streams.h"
@@ -146,6 +148,91 @@ TEST_F(SavedTexts, EveryFileAndTheCopyAsTheGeneralPathMakeThem) {
     delete general;
     G = nullptr;
   }
+}
+
+// The texts with an end tag "</b>" at every place of every length up to 30 units (a cell's own
+// room, one block of units and the overlapping last one, texts on the heap), each beside a plain
+// twin of the same length, and the rich text start on every length: where the stored text is read a
+// block of units at a time, each is still found as markup.
+std::vector<String> MarkupAtEveryPlace() {
+  std::vector<String> texts;
+  for (std::size_t n = 2; n <= 30; ++n) {
+    texts.push_back(u"{\\" + String(n - 2, u'r'));
+    for (std::size_t k = 0; k + 4 <= n; ++k) {
+      texts.push_back(String(k, u'a') + u"</b>" + String(n - k - 4, u'b'));
+      texts.push_back(String(k, u'a') + u"<z b" + String(n - k - 4, u'b'));
+    }
+  }
+  return texts;
+}
+
+TEST(StoredMarkupTest, BlocksFindWhatTheWholeTextTestFinds) {
+  for (const String& text : MarkupAtEveryPlace()) {
+    // The units past the text's end may hold anything, a tag start too.
+    for (const StringView after : {StringView(u"<<<<<<<<<<<<"), StringView(u"............")}) {
+      String room = text + String(after);
+      const StringView stored(room.data(), text.size());
+      SCOPED_TRACE(UTF8Encode(text) + " followed by " + UTF8Encode(after));
+      EXPECT_EQ(StoredMayBeMarkup(stored), MayBeMarkup(stored));
+      for (std::size_t cut = 0; cut < text.size(); ++cut)
+        ASSERT_EQ(StoredMayBeMarkup(stored.substr(0, cut)), MayBeMarkup(stored.substr(0, cut))) << cut;
+    }
+  }
+}
+
+// The same texts in the grid's cells, three to a row, saved with their markup and made plain: every
+// file and the copy as the general path makes them.
+TEST_F(SavedTexts, MarkupAnywhereInACellIsSavedAsTheGeneralPathSavesIt) {
+  const std::vector<String> texts = MarkupAtEveryPlace();
+  constexpr Integer cols = 3;
+  const auto rows = static_cast<Integer>((texts.size() + cols - 1) / cols);
+  auto* stored = AddGrid<TNeoStringGrid>(TGridTestLayout{.ColWidth = 64});
+  TRecordingGrid* general = MakeFileGrid(1, 1);
+  for (TNeoStringGrid* grid : {static_cast<TNeoStringGrid*>(stored), static_cast<TNeoStringGrid*>(general)}) {
+    grid->SetColCount(cols);
+    grid->SetRowCount(rows);
+    grid->SetFixedCols(0);
+    grid->SetFixedRows(0);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      grid->SetCells(static_cast<Integer>(i % cols), static_cast<Integer>(i / cols), texts[i]);
+  }
+  using TSave = std::function<void(TNeoStringGrid&, const String&)>;
+  const std::pair<const char*, TSave> saves[] = {
+      {"txt", [](TNeoStringGrid& G, const String& F) { G.SaveToFile(F, true); }},
+      {"xml", [](TNeoStringGrid& G, const String& F) { G.SaveToXML(F, u"grid", u"row", nullptr, true); }},
+      {"json", [](TNeoStringGrid& G, const String& F) { G.SaveToJSON(F, u"row", nullptr); }},
+      {"csv", [](TNeoStringGrid& G, const String& F) { G.SaveToCSV(F, true); }},
+      {"html", [](TNeoStringGrid& G, const String& F) { G.SaveToHTML(F, false, true); }},
+      {"fix",
+       [](TNeoStringGrid& G, const String& F) {
+         TIntList widths(0, 0);
+         G.SaveToFixed(F, &widths);
+       }},
+  };
+  for (const bool withHTML : {true, false}) {
+    SCOPED_TRACE(withHTML);
+    stored->SetSaveWithHTML(withHTML);
+    general->SetSaveWithHTML(withHTML);
+    for (const auto& [name, save] : saves) {
+      SCOPED_TRACE(name);
+      save(*stored, Path(std::string("stored.") + name));
+      save(*general, Path(std::string("general.") + name));
+      EXPECT_EQ(Bytes(std::string("stored.") + name), Bytes(std::string("general.") + name));
+    }
+  }
+  String copied[2];
+  for (TNeoStringGrid* grid : {static_cast<TNeoStringGrid*>(stored), static_cast<TNeoStringGrid*>(general)}) {
+    grid->GetNavigation()->SetCopyHTMLTagsToClipboard(false);
+    grid->SelectAll();
+    PutClipboardUnicodeText(u"not copied");
+    grid->CopyToClipBoard();
+    copied[grid == general] = ClipboardUnicodeText();
+  }
+  ASSERT_NE(copied[0], u"not copied");
+  EXPECT_EQ(UTF8Encode(copied[0]), UTF8Encode(copied[1]));
+  delete stored;
+  delete general;
+  G = nullptr;
 }
 
 }  // namespace saved_texts_test
