@@ -634,7 +634,7 @@ struct TAheadColumn {
   std::vector<std::size_t> Hashes;
   std::vector<Integer> Widths;
   bool Sizes = false;
-  std::vector<TAheadSize> Sized;
+  std::vector<std::uint8_t> Sized;   // TAheadSize by row
 };
 
 // Reads rows First + From to First + To - 1 of Column and finds their widths kept. Reads the store
@@ -752,6 +752,7 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     // The earlier block's texts and widths make room for this one's.
     column.Texts = std::move(kept->AheadTexts);
     column.Texts.resize(rows);
+    column.Hashes = std::move(kept->AheadHashes);
     column.Hashes.assign(rows, 0);
     column.Widths = std::move(kept->AheadWidths);
     column.Widths.assign(rows, -1);
@@ -760,7 +761,10 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     // With the grid's class keeping its routines, a cell without properties shows its stored text
     // (TBaseGrid::GetCellEx) where nothing changes it on the way.
     column.Stored = column.Sizes && state.ShowsStoredTexts(column.Real);
-    if (column.Sizes) column.Sized.assign(rows, asNone);
+    if (column.Sizes) {
+      column.Sized = std::move(kept->AheadSized);
+      column.Sized.assign(rows, asNone);
+    }
   }
   if (columns.empty()) return -1;
   // Fewer rows are read sooner than threads start.
@@ -777,6 +781,8 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     column.Kept->AheadRow = AFirstRow;
     column.Kept->AheadTexts = std::move(column.Texts);
     column.Kept->AheadWidths = std::move(column.Widths);
+    column.Kept->AheadHashes = std::move(column.Hashes);
+    column.Kept->AheadSized = std::move(column.Sized);
   }
   return measured;
 }
