@@ -637,6 +637,20 @@ struct TAheadColumn {
   std::vector<std::uint8_t> Sized;   // TAheadSize by row
 };
 
+// Whether Text prints as it stands on one line: it holds no line break, and DetectCellTextKind
+// calls it plain. One pass over its characters answers a text without a character that may begin
+// another kind ("=", "|" or "{" first, "<" or ":" anywhere); those are asked of DetectCellTextKind.
+bool PlainOneLine(StringView Text, bool EnableHTML) {
+  if (Text.empty()) return true;
+  const Char first = Text[0];
+  bool breaks = false, marks = first == u'=' || first == u'|' || first == u'{';
+  for (const Char c : Text) {
+    breaks = breaks || c == u'\r';
+    marks = marks || c == u'<' || c == u':';
+  }
+  return !breaks && (!marks || DetectCellTextKind(Text, EnableHTML) == ctkPlain);
+}
+
 // Reads rows First + From to First + To - 1 of Column and finds their widths kept. Reads the store
 // and the grid's own routines alone, and writes nothing but Column's rows From to To - 1 (whose
 // texts may hold those of an earlier block: they are let go here, on the thread reading them).
@@ -645,6 +659,8 @@ void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t
   for (std::size_t i = From; i < To; ++i) {
     const Integer r = First + static_cast<Integer>(i);
     Column.Texts[i].clear();
+    Column.Widths[i] = -1;
+    if (Column.Sizes) Column.Sized[i] = asNone;
     if (!TakesColumnLook(Grid, Column.Col, Column.Real, r)) continue;
     // Where the rows ahead size cells, the grid's class keeps its routines reading a cell's graphic
     // and type: a cell without properties holds no graphic, neither a data graphic (none of
@@ -653,7 +669,7 @@ void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t
     if (!Column.Stored)
       read = Column.Sizes ? Grid->GetFormattedCell(Column.Real, r) : StoredPrintedText(Grid, Column.Real, r);
     const StringView text = Column.Stored ? Grid->CellView(Column.Real, r) : StringView(read);
-    if (text.find(u'\r') != StringView::npos || DetectCellTextKind(text, EnableHTML) != ctkPlain) continue;
+    if (!PlainOneLine(text, EnableHTML)) continue;
     if (Column.Sizes) Column.Sized[i] = text.empty() ? asEmpty : asText;
     if (text.empty()) continue;
     int width = 0;
@@ -661,6 +677,7 @@ void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t
       Column.Widths[i] = width;
       // A cell measuring its own text sums it again (TColumnFont::AheadWidth).
       if (Column.Stored) continue;
+      Column.Hashes[i] = 0;
     } else {
       Column.Hashes[i] = std::hash<StringView>()(text);
     }
@@ -751,11 +768,12 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     column.KnownCount = column.Known ? column.Known->Count() : 0;
     // The earlier block's texts and widths make room for this one's.
     column.Texts = std::move(kept->AheadTexts);
+    // Every row is written as it is read (the hashes of the texts Plain does not measure alone).
     column.Texts.resize(rows);
     column.Hashes = std::move(kept->AheadHashes);
-    column.Hashes.assign(rows, 0);
+    column.Hashes.resize(rows);
     column.Widths = std::move(kept->AheadWidths);
-    column.Widths.assign(rows, -1);
+    column.Widths.resize(rows);
     // Where no code of a program's runs, the rows ahead decide the sizes of the cells they can.
     column.Sizes = pass->AheadOnThreads > 0;
     // With the grid's class keeping its routines, a cell without properties shows its stored text
@@ -763,7 +781,7 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     column.Stored = column.Sizes && state.ShowsStoredTexts(column.Real);
     if (column.Sizes) {
       column.Sized = std::move(kept->AheadSized);
-      column.Sized.assign(rows, asNone);
+      column.Sized.resize(rows);
     }
   }
   if (columns.empty()) return -1;
