@@ -290,6 +290,11 @@ std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<St
                                           std::vector<Integer>& Widths) {
   TKnownWidths* known = KnownWidths(Canvas);
   if (!known) return 0;
+  // Where every text was measured ahead or found (a later preview's), nothing more is done.
+  const auto found = [&](std::size_t I) { return Widths[I] >= 0 || Lines[I].empty(); };
+  std::size_t firstUnfound = 0;
+  while (firstUnfound < Lines.size() && found(firstUnfound)) ++firstUnfound;
+  if (firstUnfound == Lines.size()) return 0;
   // Another column in the font may have kept some of the texts since they were looked up.
   const bool keptSince = known->Widths.Count() != FoundAmong;
   // Each text not found once: those met before in Lines in a small table of their own, which keeps
@@ -300,8 +305,8 @@ std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<St
   constexpr std::size_t NotMeasured = SIZE_MAX;
   std::vector<std::size_t> measuredAs(Lines.size(), NotMeasured);
   std::size_t chars = 0;
-  for (std::size_t i = 0; i < Lines.size(); ++i) {
-    if (Widths[i] >= 0 || Lines[i].empty()) continue;
+  for (std::size_t i = firstUnfound; i < Lines.size(); ++i) {
+    if (found(i)) continue;
     if (keptSince && (Widths[i] = known->Widths.Find(Lines[i], Hashes[i])) >= 0) continue;
     if (const Integer place = met.Find(Lines[i], Hashes[i]); place >= 0) {
       measuredAs[i] = static_cast<std::size_t>(place);
