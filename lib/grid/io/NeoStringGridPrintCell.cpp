@@ -482,15 +482,31 @@ static TPoint MeasurePrintRichText(TNeoStringGrid::TState& State, Integer ACol, 
   return TPoint{RoundInt(width * run.PixelFactor), RoundInt(height * run.PixelFactor)};
 }
 
+namespace {
+
+// The data rows of a grid as they stand: between the fixed rows and the footers, outside the
+// filter edit row. Read once for many cells where nothing changes the grid meanwhile.
+struct TDataRows {
+  Integer First, End, FilterRow;
+  explicit TDataRows(TNeoStringGrid* Grid)
+      : First(Grid->GetFixedRows()), End(Grid->GetRowCount() - Grid->GetFixedFooters()),
+        FilterRow(Grid->GetFilterEdit()->GetRow()) {}
+  bool Holds(Integer ARow) const { return ARow >= First && ARow < End && ARow != FilterRow; }
+};
+
+}  // namespace
+
 // Whether cell (ACol display, C real, ARow) prints in its column's font (see
 // TPrintMeasurePass::ColumnLooks): a data row's cell without properties of its own (so without a
 // font, a colour, a graphic or a merge of its own), fixed only as its column is, outside the
 // filter edit row.
-static bool TakesColumnLook(TNeoStringGrid* Grid, Integer ACol, Integer C, Integer ARow) {
-  const Integer fixedRows = Grid->GetFixedRows();
-  if (ARow < fixedRows || ARow >= Grid->GetRowCount() - Grid->GetFixedFooters()) return false;
-  if (ARow == Grid->GetFilterEdit()->GetRow() || Grid->HasCellProperties(C, ARow)) return false;
+static bool TakesColumnLook(TNeoStringGrid* Grid, const TDataRows& Rows, Integer ACol, Integer C, Integer ARow) {
+  if (!Rows.Holds(ARow) || Grid->HasCellProperties(C, ARow)) return false;
   return Grid->IsFixed(ACol, ARow) == (ACol < Grid->GetFixedCols());
+}
+
+static bool TakesColumnLook(TNeoStringGrid* Grid, Integer ACol, Integer C, Integer ARow) {
+  return TakesColumnLook(Grid, TDataRows(Grid), ACol, C, ARow);
 }
 
 // The canvas takes the printed font of cell (ACol display, C real, ARow), the font the column's
@@ -661,12 +677,13 @@ bool PlainOneLine(StringView Text, bool EnableHTML) {
 // texts may hold those of an earlier block: they are let go here, on the thread reading them).
 void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t From, std::size_t To,
                TAheadColumn& Column) {
+  const TDataRows dataRows(Grid);
   for (std::size_t i = From; i < To; ++i) {
     const Integer r = First + static_cast<Integer>(i);
     Column.Texts[i].clear();
     Column.Widths[i] = -1;
     if (Column.Sizes) Column.Sized[i] = asNone;
-    if (!TakesColumnLook(Grid, Column.Col, Column.Real, r)) continue;
+    if (!TakesColumnLook(Grid, dataRows, Column.Col, Column.Real, r)) continue;
     // Where the rows ahead size cells, the grid's class keeps its routines reading a cell's graphic
     // and type: a cell without properties holds no graphic, neither a data graphic (none of
     // StoredPrintedText's) nor a turn (none of MeasurePrintText's).
