@@ -11,6 +11,10 @@
 //   PrintFirstPage/N:    Print with its range cut to page 1 by OnPrintStart, on the built-in "PDF
 //                        file" printer: the pages counted, the first one drawn into the file.
 //
+// The previews also count process_cpu_ms, the processor time of all the process's threads for one
+// preview: on a machine busy with other work the wall time holds the time its threads waited for a
+// processor, this does not.
+//
 // The limit of the machine, PlainMeasureAndDraw/N, in plain C++ on the same kind of canvas with
 // the same print font: every cell's text measured once through the platform's text measure (the
 // width of the text and the height of "gh", as a layout must learn them), then the cells of one
