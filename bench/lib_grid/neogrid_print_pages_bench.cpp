@@ -11,6 +11,10 @@
 //   PrintFirstPage/N:    Print with its range cut to page 1 by OnPrintStart, on the built-in "PDF
 //                        file" printer: the pages counted, the first one drawn into the file.
 //
+// The previews also count process_cpu_ms, the processor time of all the process's threads for one
+// preview: on a machine busy with other work the wall time holds the time its threads waited for a
+// processor, this does not.
+//
 // The limit of the machine, PlainMeasureAndDraw/N, in plain C++ on the same kind of canvas with
 // the same print font: every cell's text measured once through the platform's text measure (the
 // width of the text and the height of "gh", as a layout must learn them), then the cells of one
@@ -37,6 +41,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +68,14 @@ TNeoStringGrid* PageGrid() {
     return g;
   }();
   return grid;
+}
+
+// The process's processor time in milliseconds, all threads together: on a machine busy with
+// other work, the wall time holds the time the threads waited for a processor; this does not.
+double ProcessorMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The rows each page of the last preview ended before.
@@ -97,14 +110,18 @@ void Preview(benchmark::State& State, bool Middle) {
   page.SetSize(Display.right, Display.bottom);
   Integer shown = 1;
   std::vector<Integer> breaks;
+  double processor = 0;
   for (auto _ : State) {
     State.PauseTiming();
     // The middle page is known from a first preview, untimed.
     if (Middle && g->GetPrintNrOfPages() <= 1) PreviewPage(1, page);
     shown = Middle ? std::max<Integer>(1, g->GetPrintNrOfPages() / 2) : 1;
     State.ResumeTiming();
+    const double start = ProcessorMilliseconds();
     breaks = PreviewPage(shown, page);
+    processor += ProcessorMilliseconds() - start;
   }
+  State.counters["process_cpu_ms"] = benchmark::Counter(processor, benchmark::Counter::kAvgIterations);
   const Integer pages = g->GetPrintNrOfPages();
   if (static_cast<Integer>(breaks.size()) != pages) State.SkipWithError("a page without its end");
   if (!Breaks().empty() && Breaks() != breaks) State.SkipWithError("the previews break their pages apart");
@@ -130,10 +147,13 @@ void BM_PreviewPageTurn(benchmark::State& State) {
   const std::vector<Integer> first = PreviewPage(1, page);
   Integer shown = 1;
   std::vector<Integer> breaks;
+  const double start = ProcessorMilliseconds();
   for (auto _ : State) {
     shown = shown == 2 ? 3 : 2;
     breaks = PreviewPage(shown, page);
   }
+  State.counters["process_cpu_ms"] =
+      benchmark::Counter(ProcessorMilliseconds() - start, benchmark::Counter::kAvgIterations);
   if (breaks != first) State.SkipWithError("a page turn breaks the pages apart from the first preview");
   if (!Breaks().empty() && Breaks() != breaks) State.SkipWithError("the previews break their pages apart");
   Breaks() = breaks;

@@ -390,22 +390,12 @@ TPairWidths::TPairWidths(const PangoAnalysis& AAnalysis, const std::array<bool, 
   }
 }
 
-std::int64_t TPairWidths::WidthAt(StringView AText, std::size_t I) const {
-  const std::size_t n = AText.size(), c = Index(AText[I]);
-  const std::size_t slot = FAfterSlot[c];
-  if (slot == NoSlot || I == 0) return I + 1 == n ? FAlone[c] : FBefore[c * Chars + Index(AText[I + 1])];
-  if (I + 1 == n) return FAfter[slot * Chars + Index(AText[I - 1])];
-  return FBetween[(slot * Chars + Index(AText[I - 1])) * Chars + Index(AText[I + 1])];
-}
-
 bool TPairWidths::Width(StringView AText, std::int64_t& AUnits) const {
-  const std::size_t n = AText.size();
-  if (n == 0) return false;
+  if (AText.empty()) return false;
+  for (const Char c : AText)
+    if (!Modelled(c)) return false;
   std::int64_t units = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!Modelled(AText[i]) || (i + 1 < n && !Modelled(AText[i + 1]))) return false;
-    units += WidthAt(AText, i);
-  }
+  for (std::size_t i = 0; i < AText.size(); ++i) units += WidthAt(AText, i);
   AUnits = units;
   return true;
 }

@@ -40,7 +40,13 @@ public:
 private:
   static std::size_t Index(Char C) { return static_cast<std::size_t>(C) - First; }
   // The width of AText[I] between its neighbours; AText[I] and the character after it modelled.
-  std::int64_t WidthAt(StringView AText, std::size_t I) const;
+  std::int64_t WidthAt(StringView AText, std::size_t I) const {
+    const std::size_t n = AText.size(), c = Index(AText[I]);
+    const std::size_t slot = FAfterSlot[c];
+    if (slot == NoSlot || I == 0) return I + 1 == n ? FAlone[c] : FBefore[c * Chars + Index(AText[I + 1])];
+    if (I + 1 == n) return FAfter[slot * Chars + Index(AText[I - 1])];
+    return FBetween[(slot * Chars + Index(AText[I - 1])) * Chars + Index(AText[I + 1])];
+  }
 
   static constexpr std::uint8_t NoSlot = 0xFF;
   // Characters whose glyph's width may also depend on the glyph before it (the second glyph of a

@@ -355,6 +355,10 @@ public:
     }
     // The width of "gh" in the font at Height; -1 until measured.
     Integer EmptyWidth = -1;
+    // The room the rows ahead take again from block to block (their texts' hashes, and how they
+    // decide each cell's size), so that a block neither allocates it nor faults its pages in anew.
+    std::vector<std::size_t> AheadHashes;
+    std::vector<std::uint8_t> AheadSized;
   };
   // The font kept for display column ACol; nullptr while none is.
   TColumnFont* ColumnFont(Integer ACol) const {

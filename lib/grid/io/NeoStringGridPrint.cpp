@@ -251,24 +251,34 @@ void TGridPrintLayout::ColumnWidths() {
     }
     if (heights && ARow >= 0 && ARow < rowCount) R.MeasuredRowHeights[ARow] = largest > 0 ? largest : last;
   };
+  // The columns visit measures a cell of, for its width, its height or both: read again with each
+  // block of rows ahead (no code of a program's runs while rows are taken sized ahead).
+  struct TVisited {
+    Integer Col;
+    bool ForWidth, ForHeight;
+  };
+  std::vector<TVisited> visited;
+  auto readVisited = [&] {
+    visited.clear();
+    for (Integer j = first; j <= Range.Right; ++j) {
+      const bool forWidth = measured(j), forHeight = heights && j >= Range.Left;
+      if (forWidth || forHeight) visited.push_back({j, forWidth, forHeight});
+    }
+  };
   // A row whose every cell visit would measure the rows ahead sized (see
   // TPrintMeasurePass::TColumnFont::AheadCellWidths), taken as visit takes the cells' sizes;
   // false, nothing taken, for another row. Such cells hold no properties, so no merge.
   auto takeSizedAhead = [&](Integer ARow) {
     if (fixedWidth || pass.ColumnLooks != TPrintMeasurePass::clKept || pass.AheadOnThreads <= 0) return false;
-    for (Integer j = first; j <= Range.Right; ++j) {
-      if (!measured(j) && !(heights && j >= Range.Left)) continue;
-      const TPrintMeasurePass::TColumnFont* kept = pass.ColumnFont(j);
+    for (const TVisited& v : visited) {
+      const TPrintMeasurePass::TColumnFont* kept = pass.ColumnFont(v.Col);
       if (!kept || kept->AheadCellWidth(ARow) < 0) return false;
     }
     Integer largest = 0, last = 0;
-    for (Integer j = first; j <= Range.Right; ++j) {
-      const bool forWidth = measured(j);
-      const bool forHeight = heights && j >= Range.Left;
-      if (!forWidth && !forHeight) continue;
-      const TPrintMeasurePass::TColumnFont* kept = pass.ColumnFont(j);
-      if (forWidth) Width[j] = std::max(Width[j], kept->AheadCellWidth(ARow));
-      if (forHeight) {
+    for (const TVisited& v : visited) {
+      const TPrintMeasurePass::TColumnFont* kept = pass.ColumnFont(v.Col);
+      if (v.ForWidth) Width[v.Col] = std::max(Width[v.Col], kept->AheadCellWidth(ARow));
+      if (v.ForHeight) {
         last = std::max(kept->LineHeight, 0);
         largest = std::max(largest, last);
       }
@@ -279,11 +289,13 @@ void TGridPrintLayout::ColumnWidths() {
   for (Integer r = 0; r < fixedRows; ++r) visit(r);
   // The texts of the rows ahead are measured together, once the columns' fonts are known.
   Integer aheadTo = Range.Top, aheadRows = std::max(R.AheadRows, 1);
+  readVisited();
   for (Integer r = Range.Top; r <= Range.Bottom; ++r) {
     if (r > aheadTo && !fixedWidth) {
       const Integer last = Range.Bottom - r < aheadRows ? Range.Bottom : r + (aheadRows - 1);
       const Integer measured = MeasurePrintTextsAhead(G, first, Range.Right, r, last);
       aheadTo = measured >= 0 ? last : r;
+      readVisited();
       // Rows whose cells the rows ahead size read no text again: their blocks stay large.
       if (measured >= 0)
         aheadRows = std::max(measured > 0 || pass.AheadOnThreads > 0 ? R.AheadRows : R.KnownAheadRows, 1);

@@ -290,6 +290,11 @@ std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<St
                                           std::vector<Integer>& Widths) {
   TKnownWidths* known = KnownWidths(Canvas);
   if (!known) return 0;
+  // Where every text was measured ahead or found (a later preview's), nothing more is done.
+  const auto found = [&](std::size_t I) { return Widths[I] >= 0 || Lines[I].empty(); };
+  std::size_t firstUnfound = 0;
+  while (firstUnfound < Lines.size() && found(firstUnfound)) ++firstUnfound;
+  if (firstUnfound == Lines.size()) return 0;
   // Another column in the font may have kept some of the texts since they were looked up.
   const bool keptSince = known->Widths.Count() != FoundAmong;
   // Each text not found once: those met before in Lines in a small table of their own, which keeps
@@ -300,8 +305,8 @@ std::size_t TPrintTextWidths::MeasureAhead(TCanvas* Canvas, const std::vector<St
   constexpr std::size_t NotMeasured = SIZE_MAX;
   std::vector<std::size_t> measuredAs(Lines.size(), NotMeasured);
   std::size_t chars = 0;
-  for (std::size_t i = 0; i < Lines.size(); ++i) {
-    if (Widths[i] >= 0 || Lines[i].empty()) continue;
+  for (std::size_t i = firstUnfound; i < Lines.size(); ++i) {
+    if (found(i)) continue;
     if (keptSince && (Widths[i] = known->Widths.Find(Lines[i], Hashes[i])) >= 0) continue;
     if (const Integer place = met.Find(Lines[i], Hashes[i]); place >= 0) {
       measuredAs[i] = static_cast<std::size_t>(place);
@@ -477,15 +482,31 @@ static TPoint MeasurePrintRichText(TNeoStringGrid::TState& State, Integer ACol, 
   return TPoint{RoundInt(width * run.PixelFactor), RoundInt(height * run.PixelFactor)};
 }
 
+namespace {
+
+// The data rows of a grid as they stand: between the fixed rows and the footers, outside the
+// filter edit row. Read once for many cells where nothing changes the grid meanwhile.
+struct TDataRows {
+  Integer First, End, FilterRow;
+  explicit TDataRows(TNeoStringGrid* Grid)
+      : First(Grid->GetFixedRows()), End(Grid->GetRowCount() - Grid->GetFixedFooters()),
+        FilterRow(Grid->GetFilterEdit()->GetRow()) {}
+  bool Holds(Integer ARow) const { return ARow >= First && ARow < End && ARow != FilterRow; }
+};
+
+}  // namespace
+
 // Whether cell (ACol display, C real, ARow) prints in its column's font (see
 // TPrintMeasurePass::ColumnLooks): a data row's cell without properties of its own (so without a
 // font, a colour, a graphic or a merge of its own), fixed only as its column is, outside the
 // filter edit row.
-static bool TakesColumnLook(TNeoStringGrid* Grid, Integer ACol, Integer C, Integer ARow) {
-  const Integer fixedRows = Grid->GetFixedRows();
-  if (ARow < fixedRows || ARow >= Grid->GetRowCount() - Grid->GetFixedFooters()) return false;
-  if (ARow == Grid->GetFilterEdit()->GetRow() || Grid->HasCellProperties(C, ARow)) return false;
+static bool TakesColumnLook(TNeoStringGrid* Grid, const TDataRows& Rows, Integer ACol, Integer C, Integer ARow) {
+  if (!Rows.Holds(ARow) || Grid->HasCellProperties(C, ARow)) return false;
   return Grid->IsFixed(ACol, ARow) == (ACol < Grid->GetFixedCols());
+}
+
+static bool TakesColumnLook(TNeoStringGrid* Grid, Integer ACol, Integer C, Integer ARow) {
+  return TakesColumnLook(Grid, TDataRows(Grid), ACol, C, ARow);
 }
 
 // The canvas takes the printed font of cell (ACol display, C real, ARow), the font the column's
@@ -634,18 +655,35 @@ struct TAheadColumn {
   std::vector<std::size_t> Hashes;
   std::vector<Integer> Widths;
   bool Sizes = false;
-  std::vector<TAheadSize> Sized;
+  std::vector<std::uint8_t> Sized;   // TAheadSize by row
 };
+
+// Whether Text prints as it stands on one line: it holds no line break, and DetectCellTextKind
+// calls it plain. One pass over its characters answers a text without a character that may begin
+// another kind ("=", "|" or "{" first, "<" or ":" anywhere); those are asked of DetectCellTextKind.
+bool PlainOneLine(StringView Text, bool EnableHTML) {
+  if (Text.empty()) return true;
+  const Char first = Text[0];
+  bool breaks = false, marks = first == u'=' || first == u'|' || first == u'{';
+  for (const Char c : Text) {
+    breaks = breaks || c == u'\r';
+    marks = marks || c == u'<' || c == u':';
+  }
+  return !breaks && (!marks || DetectCellTextKind(Text, EnableHTML) == ctkPlain);
+}
 
 // Reads rows First + From to First + To - 1 of Column and finds their widths kept. Reads the store
 // and the grid's own routines alone, and writes nothing but Column's rows From to To - 1 (whose
 // texts may hold those of an earlier block: they are let go here, on the thread reading them).
 void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t From, std::size_t To,
                TAheadColumn& Column) {
+  const TDataRows dataRows(Grid);
   for (std::size_t i = From; i < To; ++i) {
     const Integer r = First + static_cast<Integer>(i);
     Column.Texts[i].clear();
-    if (!TakesColumnLook(Grid, Column.Col, Column.Real, r)) continue;
+    Column.Widths[i] = -1;
+    if (Column.Sizes) Column.Sized[i] = asNone;
+    if (!TakesColumnLook(Grid, dataRows, Column.Col, Column.Real, r)) continue;
     // Where the rows ahead size cells, the grid's class keeps its routines reading a cell's graphic
     // and type: a cell without properties holds no graphic, neither a data graphic (none of
     // StoredPrintedText's) nor a turn (none of MeasurePrintText's).
@@ -653,7 +691,7 @@ void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t
     if (!Column.Stored)
       read = Column.Sizes ? Grid->GetFormattedCell(Column.Real, r) : StoredPrintedText(Grid, Column.Real, r);
     const StringView text = Column.Stored ? Grid->CellView(Column.Real, r) : StringView(read);
-    if (text.find(u'\r') != StringView::npos || DetectCellTextKind(text, EnableHTML) != ctkPlain) continue;
+    if (!PlainOneLine(text, EnableHTML)) continue;
     if (Column.Sizes) Column.Sized[i] = text.empty() ? asEmpty : asText;
     if (text.empty()) continue;
     int width = 0;
@@ -661,6 +699,7 @@ void ReadAhead(TNeoStringGrid* Grid, bool EnableHTML, Integer First, std::size_t
       Column.Widths[i] = width;
       // A cell measuring its own text sums it again (TColumnFont::AheadWidth).
       if (Column.Stored) continue;
+      Column.Hashes[i] = 0;
     } else {
       Column.Hashes[i] = std::hash<StringView>()(text);
     }
@@ -751,16 +790,21 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     column.KnownCount = column.Known ? column.Known->Count() : 0;
     // The earlier block's texts and widths make room for this one's.
     column.Texts = std::move(kept->AheadTexts);
+    // Every row is written as it is read (the hashes of the texts Plain does not measure alone).
     column.Texts.resize(rows);
-    column.Hashes.assign(rows, 0);
+    column.Hashes = std::move(kept->AheadHashes);
+    column.Hashes.resize(rows);
     column.Widths = std::move(kept->AheadWidths);
-    column.Widths.assign(rows, -1);
+    column.Widths.resize(rows);
     // Where no code of a program's runs, the rows ahead decide the sizes of the cells they can.
     column.Sizes = pass->AheadOnThreads > 0;
     // With the grid's class keeping its routines, a cell without properties shows its stored text
     // (TBaseGrid::GetCellEx) where nothing changes it on the way.
     column.Stored = column.Sizes && state.ShowsStoredTexts(column.Real);
-    if (column.Sizes) column.Sized.assign(rows, asNone);
+    if (column.Sizes) {
+      column.Sized = std::move(kept->AheadSized);
+      column.Sized.resize(rows);
+    }
   }
   if (columns.empty()) return -1;
   // Fewer rows are read sooner than threads start.
@@ -777,6 +821,8 @@ Integer MeasurePrintTextsAhead(TNeoStringGrid* Grid, Integer AFirstCol, Integer 
     column.Kept->AheadRow = AFirstRow;
     column.Kept->AheadTexts = std::move(column.Texts);
     column.Kept->AheadWidths = std::move(column.Widths);
+    column.Kept->AheadHashes = std::move(column.Hashes);
+    column.Kept->AheadSized = std::move(column.Sized);
   }
   return measured;
 }

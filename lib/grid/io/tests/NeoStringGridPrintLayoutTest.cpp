@@ -733,6 +733,53 @@ TEST_F(TPrintLayoutTest, RowsAheadOfLinksShownInTheirTextsMeasureAsEachCellAlone
   run.AheadThreadRows = TPrintRun().AheadThreadRows;
 }
 
+// The rows ahead take as plain one-line texts only those each cell measures as such: texts holding
+// a character that may begin another kind (a formula's "=", markup's "<", rich text's "{", a
+// colon) or a line break print as each cell alone prints them, whether the rows ahead are read on
+// the caller's thread or on several. Each stands in a column of short texts, every 700th row, and
+// is its column's widest text if taken as it stands; the next preview lays out alike.
+TEST_F(TPrintLayoutTest, RowsAheadTakeAsPlainOnlyTheTextsEachCellMeasuresAsPlain) {
+  const String wide(30, u'W');
+  const std::vector<std::pair<const char*, String>> cases = {
+      {"a formula", u"=1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18"},
+      {"a formula with a closing tag: markup", u"=a</b>" + wide},
+      {"markup", u"<b>bold</b> " + wide},
+      {"a tag opened alone", u"x <br" + wide},
+      {"rich text", u"{\\rtf1\\ansi " + wide + u"}"},
+      {"pair encoded", u"|\\a=" + wide},
+      {"a colon without a scheme", u"time: " + wide},
+      {"a link", u"see http://example.com/" + wide},
+      {"a mail link", u"mailto:" + wide},
+      {"two lines", wide + u"\r\nand a second line"},
+      {"a lone carriage return", u"a\r" + wide},
+      {"a less-than sign without a tag", u"1 < 2 " + wide},
+      {"plain", u"plain " + wide},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    MakeGrid(TGridTestLayout{.ColCount = 3, .RowCount = 3001});
+    G->SetFixedCols(0);
+    G->SetFixedRows(1);
+    G->SetMultilineCells(true);
+    UseSmallFonts();
+    for (Integer r = 0; r < G->GetRowCount(); ++r) {
+      G->SetCells(0, r, IntToStr(r));
+      G->SetCells(1, r, r % 700 == 9 ? text : String(u"Anna"));
+      G->SetCells(2, r, IntToStr(r * 37 % 1000));
+    }
+    TPrintRun& run = G->St().GetPrintRun();
+    for (const Integer threadRows : {1, 0}) {
+      SCOPED_TRACE(threadRows);
+      run.AheadThreadRows = threadRows;
+      run.TextWidths = TPrintTextWidths();
+      const TLayout layout = Preview(1);
+      ExpectEachCellAlone(layout);
+      EXPECT_EQ(Preview(2), layout);
+    }
+    run.AheadThreadRows = TPrintRun().AheadThreadRows;
+  }
+}
+
 // The widths a pass keeps, against a plain map: texts of every length added and found again in
 // turn, some of them under one hash so that they meet in the table, while it grows past thousands.
 TEST(TKnownTextWidthsTest, FindsWhatWasAddedAsAMapWould) {
