@@ -314,7 +314,8 @@ int RunDragDropPage(const TDemoRun& ARun) {
                                              const std::string& Action) {
     return demo.Verb(R, Words, Action);
   });
+  // A run that plays actions or takes a screenshot ends with the rows; one without them is a person's.
   TDemoRun run = ARun;
-  run.Report = true;
+  if (!run.Actions.empty() || !run.Screenshot.empty()) run.Report = true;
   return FinishPage(run, first, runner, [&] { demo.LogRows(); });
 }
