@@ -78,6 +78,32 @@ protected:
     if (rows > 2 && Below(rng, 3) == 0) Grid->SetRowHeights(rows - 1, 0);   // a suppressed row
   }
 
+  using TSave = std::function<void(TNeoStringGrid&, const String&)>;
+
+  // Each save of Saves made by both grids gives the same bytes; false at the first that differs.
+  template <std::size_t N>
+  bool SavedAlike(TNeoStringGrid* Stored, TNeoStringGrid* General, const std::pair<const char*, TSave> (&Saves)[N]) {
+    for (const auto& [name, save] : Saves) {
+      SCOPED_TRACE(name);
+      save(*Stored, Path(std::string("stored.") + name));
+      save(*General, Path(std::string("general.") + name));
+      const std::string stored = Bytes(std::string("stored.") + name), general = Bytes(std::string("general.") + name);
+      EXPECT_EQ(stored, general);
+      if (stored != general) return false;
+    }
+    return true;
+  }
+
+  // What a copy of the grid's selection puts on the clipboard, its markup kept or not.
+  static String CopiedText(TNeoStringGrid* Grid, bool KeepTags) {
+    Grid->GetNavigation()->SetCopyHTMLTagsToClipboard(KeepTags);
+    PutClipboardUnicodeText(u"not copied");
+    Grid->CopyToClipBoard();
+    const String copied = ClipboardUnicodeText();
+    EXPECT_NE(copied, u"not copied");
+    return copied;
+  }
+
   static std::string StreamBytes(TNeoStringGrid* Grid) {
     TMemoryStream stream;
     Grid->SaveToStream(&stream);
@@ -104,7 +130,6 @@ TEST_F(SavedTexts, CellTextFileAndStreamAsTheGeneralPathWritesThem) {
 // fixed-width files byte for byte, and the text Copy puts on the clipboard (each row's cells read
 // with the row looked up once; with the tags stripped, a cell holding "</" read through the grid).
 TEST_F(SavedTexts, EveryFileAndTheCopyAsTheGeneralPathMakeThem) {
-  using TSave = std::function<void(TNeoStringGrid&, const String&)>;
   const std::pair<const char*, TSave> saves[] = {
       {"xml", [](TNeoStringGrid& G, const String& F) { G.SaveToXML(F, u"grid", u"row", nullptr, true); }},
       {"sparse.xml", [](TNeoStringGrid& G, const String& F) { G.SaveToXML(F, u"grid", u"row", nullptr, false); }},
@@ -126,23 +151,10 @@ TEST_F(SavedTexts, EveryFileAndTheCopyAsTheGeneralPathMakeThem) {
   for (unsigned round = 1; round <= 120; ++round) {
     SCOPED_TRACE(round);
     auto [stored, general] = FilledPair(round);
-    for (const auto& [name, save] : saves) {
-      SCOPED_TRACE(name);
-      save(*stored, Path(std::string("stored.") + name));
-      save(*general, Path(std::string("general.") + name));
-      ASSERT_EQ(Bytes(std::string("stored.") + name), Bytes(std::string("general.") + name));
-    }
+    ASSERT_TRUE(SavedAlike(stored, general, saves));
     for (const bool stripTags : {false, true}) {
       SCOPED_TRACE(stripTags);
-      String copied[2];
-      for (TNeoStringGrid* grid : {static_cast<TNeoStringGrid*>(stored), static_cast<TNeoStringGrid*>(general)}) {
-        grid->GetNavigation()->SetCopyHTMLTagsToClipboard(!stripTags);
-        PutClipboardUnicodeText(u"not copied");
-        grid->CopyToClipBoard();
-        copied[grid == general] = ClipboardUnicodeText();
-      }
-      ASSERT_NE(copied[0], u"not copied");
-      ASSERT_EQ(UTF8Encode(copied[0]), UTF8Encode(copied[1]));
+      ASSERT_EQ(UTF8Encode(CopiedText(stored, !stripTags)), UTF8Encode(CopiedText(general, !stripTags)));
     }
     delete stored;
     delete general;
@@ -196,7 +208,6 @@ TEST_F(SavedTexts, MarkupAnywhereInACellIsSavedAsTheGeneralPathSavesIt) {
     for (std::size_t i = 0; i < texts.size(); ++i)
       grid->SetCells(static_cast<Integer>(i % cols), static_cast<Integer>(i / cols), texts[i]);
   }
-  using TSave = std::function<void(TNeoStringGrid&, const String&)>;
   const std::pair<const char*, TSave> saves[] = {
       {"txt", [](TNeoStringGrid& G, const String& F) { G.SaveToFile(F, true); }},
       {"xml", [](TNeoStringGrid& G, const String& F) { G.SaveToXML(F, u"grid", u"row", nullptr, true); }},
@@ -213,23 +224,11 @@ TEST_F(SavedTexts, MarkupAnywhereInACellIsSavedAsTheGeneralPathSavesIt) {
     SCOPED_TRACE(withHTML);
     stored->SetSaveWithHTML(withHTML);
     general->SetSaveWithHTML(withHTML);
-    for (const auto& [name, save] : saves) {
-      SCOPED_TRACE(name);
-      save(*stored, Path(std::string("stored.") + name));
-      save(*general, Path(std::string("general.") + name));
-      EXPECT_EQ(Bytes(std::string("stored.") + name), Bytes(std::string("general.") + name));
-    }
+    EXPECT_TRUE(SavedAlike(stored, general, saves));
   }
-  String copied[2];
-  for (TNeoStringGrid* grid : {static_cast<TNeoStringGrid*>(stored), static_cast<TNeoStringGrid*>(general)}) {
-    grid->GetNavigation()->SetCopyHTMLTagsToClipboard(false);
-    grid->SelectAll();
-    PutClipboardUnicodeText(u"not copied");
-    grid->CopyToClipBoard();
-    copied[grid == general] = ClipboardUnicodeText();
-  }
-  ASSERT_NE(copied[0], u"not copied");
-  EXPECT_EQ(UTF8Encode(copied[0]), UTF8Encode(copied[1]));
+  stored->SelectAll();
+  general->SelectAll();
+  EXPECT_EQ(UTF8Encode(CopiedText(stored, false)), UTF8Encode(CopiedText(general, false)));
   delete stored;
   delete general;
   G = nullptr;

@@ -61,6 +61,35 @@ std::string Describe(const TLayout& L) {
 class TPrintLayoutTest : public TGridTest<> {
 protected:
   // The grid's, its fixed cells' and the print's fonts DejaVu Sans of 8 points.
+  // A grid of 3,001 rows (one fixed) without a fixed column: row numbers, Text in column 1 every
+  // 700th row and a short text elsewhere, numbers in column 2.
+  void MakeEvery700thGrid(const String& Text) {
+    MakeGrid(TGridTestLayout{.ColCount = 3, .RowCount = 3001});
+    G->SetFixedCols(0);
+    G->SetFixedRows(1);
+    UseSmallFonts();
+    for (Integer r = 0; r < G->GetRowCount(); ++r) {
+      G->SetCells(0, r, IntToStr(r));
+      G->SetCells(1, r, r % 700 == 9 ? Text : String(u"Anna"));
+      G->SetCells(2, r, IntToStr(r * 37 % 1000));
+    }
+  }
+
+  // The rows ahead, read on the caller's thread and on several, lay out as each cell alone, and the
+  // next preview alike.
+  void ExpectRowsAheadLayOutAsEachCellAlone() {
+    TPrintRun& run = G->St().GetPrintRun();
+    for (const Integer threadRows : {1, 0}) {
+      SCOPED_TRACE(threadRows);
+      run.AheadThreadRows = threadRows;
+      run.TextWidths = TPrintTextWidths();
+      const TLayout layout = Preview(1);
+      ExpectEachCellAlone(layout);
+      EXPECT_EQ(Preview(2), layout);
+    }
+    run.AheadThreadRows = TPrintRun().AheadThreadRows;
+  }
+
   void UseSmallFonts() {
     for (TFont* f : {G->GetFont(), G->GetFixedFont(), S()->GetFont()}) {
       f->SetName(u"DejaVu Sans");
@@ -711,26 +740,9 @@ TEST_F(TPrintLayoutTest, RowsAheadOfAProgramsGraphicsMeasureAsEachCellAlone) {
 // from whatever row it is met in, whether
 // the rows ahead are read on the caller's thread or on several; the next preview lays out alike.
 TEST_F(TPrintLayoutTest, RowsAheadOfLinksShownInTheirTextsMeasureAsEachCellAlone) {
-  MakeGrid(TGridTestLayout{.ColCount = 3, .RowCount = 3001});
-  G->SetFixedCols(0);
-  G->SetFixedRows(1);
-  UseSmallFonts();
+  MakeEvery700thGrid(u"&lt;&lt;&lt;&lt; see www.example.com/" + String(30, u'w'));
   G->SetURLShowInText(true);
-  for (Integer r = 0; r < G->GetRowCount(); ++r) {
-    G->SetCells(0, r, IntToStr(r));
-    G->SetCells(1, r, r % 700 == 9 ? u"&lt;&lt;&lt;&lt; see www.example.com/" + String(30, u'w') : String(u"Anna"));
-    G->SetCells(2, r, IntToStr(r * 37 % 1000));
-  }
-  TPrintRun& run = G->St().GetPrintRun();
-  for (const Integer threadRows : {1, 0}) {
-    SCOPED_TRACE(threadRows);
-    run.AheadThreadRows = threadRows;
-    run.TextWidths = TPrintTextWidths();
-    const TLayout layout = Preview(1);
-    ExpectEachCellAlone(layout);
-    EXPECT_EQ(Preview(2), layout);
-  }
-  run.AheadThreadRows = TPrintRun().AheadThreadRows;
+  ExpectRowsAheadLayOutAsEachCellAlone();
 }
 
 // The rows ahead take as plain one-line texts only those each cell measures as such: texts holding
@@ -757,26 +769,9 @@ TEST_F(TPrintLayoutTest, RowsAheadTakeAsPlainOnlyTheTextsEachCellMeasuresAsPlain
   };
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
-    MakeGrid(TGridTestLayout{.ColCount = 3, .RowCount = 3001});
-    G->SetFixedCols(0);
-    G->SetFixedRows(1);
+    MakeEvery700thGrid(text);
     G->SetMultilineCells(true);
-    UseSmallFonts();
-    for (Integer r = 0; r < G->GetRowCount(); ++r) {
-      G->SetCells(0, r, IntToStr(r));
-      G->SetCells(1, r, r % 700 == 9 ? text : String(u"Anna"));
-      G->SetCells(2, r, IntToStr(r * 37 % 1000));
-    }
-    TPrintRun& run = G->St().GetPrintRun();
-    for (const Integer threadRows : {1, 0}) {
-      SCOPED_TRACE(threadRows);
-      run.AheadThreadRows = threadRows;
-      run.TextWidths = TPrintTextWidths();
-      const TLayout layout = Preview(1);
-      ExpectEachCellAlone(layout);
-      EXPECT_EQ(Preview(2), layout);
-    }
-    run.AheadThreadRows = TPrintRun().AheadThreadRows;
+    ExpectRowsAheadLayOutAsEachCellAlone();
   }
 }
 
