@@ -334,13 +334,16 @@ TEST_F(HTMLFileLines, RandomGridsHoldTheLinesOfTheirDocuments) {
 
 // A grid that shows links writes every cell's text the general way, the same as the one pass for
 // a text that holds no web or mail address: random texts of markup characters, markup, blanks,
-// control characters, line breaks of every kind and characters beyond ASCII write the same
-// document and file either way, in HTML and in XHTML.
+// control characters, line breaks of every kind and characters beyond ASCII, now and then a long
+// one among them, write the same document and file either way, in HTML and in XHTML.
 TEST_F(HTMLFileLines, TextsWithoutAddressesWriteAsTheGeneralWayWrites) {
   static const char16_t* const Pieces[] = {
       u"a",  u"Z\u00FC", u" ",    u"\r",    u"\n",         u"\r\n",   u"<",
       u">",  u"&",       u"<b>",  u"</b>",  u"<br>",       u"\t",     u"\u0007",
       u"\"", u"\u4E2D",  u"\x1F", u"&amp;", u"\U0001F600", u"\u00A0x"};
+  // A text that takes several times its length once escaped, longer than a row's text so far.
+  String longText;
+  for (int i = 0; i < 1000; ++i) longText += u"&>\r\n\u00E4\x1F \t";
   std::mt19937 rng(1217);
   const auto below = [&rng](int N) {
     return static_cast<Integer>(std::uniform_int_distribution<int>(0, N - 1)(rng));
@@ -356,6 +359,7 @@ TEST_F(HTMLFileLines, TextsWithoutAddressesWriteAsTheGeneralWayWrites) {
           G.SetCells(c, r, text);
         }
       if (below(2)) Bands(G);
+      if (round % 3 == 0) G.SetCells(1 + below(Cols - 1), 1 + below(Rows - 1), longText);
     });
     for (const bool xhtml : {false, true}) {
       SCOPED_TRACE(xhtml ? "xhtml" : "html");
