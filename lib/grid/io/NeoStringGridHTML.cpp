@@ -422,8 +422,25 @@ void THTMLWriter::AddPlainCell(StringView StartTag, StringView Cell) {
     return;
   }
   Char* const text = p;
+  // A text of a block of units or more goes in whole blocks while they need no escape, its last
+  // units in the block that ends with it (overlapping the one before).
+  using namespace charlanes;
+  const auto plainBlock = [](const Char* At) {
+    const TLanes block = Load(At);
+    return Mask((block < Splat(0x20)) | (block == Splat(u'&')) | (block == Splat(u'<')) | (block == Splat(u'>'))) == 0;
+  };
+  std::size_t i = 0;
+  if (Cell.size() >= Lanes) {
+    for (; i + Lanes <= Cell.size() && plainBlock(Cell.data() + i); i += Lanes)
+      p = Copied(p, Cell.substr(i, Lanes));
+    if (i + Lanes > Cell.size() && plainBlock(Cell.data() + Cell.size() - Lanes)) {
+      p = Copied(text + Cell.size() - Lanes, Cell.substr(Cell.size() - Lanes));
+      i = Cell.size();
+    }
+  }
   bool markupChar = false;
-  for (const Char c : Cell) {
+  for (; i < Cell.size(); ++i) {
+    const Char c = Cell[i];
     if (c >= 0x20 && c != u'&' && c != u'<' && c != u'>') {
       *p++ = c;
       continue;
