@@ -69,6 +69,35 @@ void PaintWhite(TBitmap& Bitmap, Integer Width, Integer Height) {
   Bitmap.GetCanvas()->FillRect(TRect{0, 0, Width, Height});
 }
 
+// Text at To, its end returned.
+Char* Copied(Char* To, StringView Text) {
+  std::memcpy(To, Text.data(), Text.size() * sizeof(Char));
+  return To + Text.size();
+}
+
+// The text of a row as it is made: room is asked for ahead, the characters are written into it in
+// place and the end where they stop is kept. The room stays from row to row.
+class TRowText {
+public:
+  // The place of the next character, with room for Units characters from it.
+  Char* Room(std::size_t Units) {
+    if (FUsed + Units > FRoom.size()) FRoom.resize(std::max(FUsed + Units, 2 * FRoom.size()));
+    return FRoom.data() + FUsed;
+  }
+  // The text ends at End, within the room asked for last.
+  void EndAt(const Char* End) { FUsed = static_cast<std::size_t>(End - FRoom.data()); }
+  void Add(StringView Text) { EndAt(Copied(Room(Text.size()), Text)); }
+  // The text made so far appended to Out, and the row started afresh.
+  void MoveTo(String& Out) {
+    Out.append(FRoom.data(), FUsed);
+    FUsed = 0;
+  }
+
+private:
+  std::vector<Char> FRoom;
+  std::size_t FUsed = 0;
+};
+
 // The looks of the written cells, row after row, as the first pass of an export finds them for
 // the second: a row's looks are kept once for all the rows that repeat them (rows mostly do).
 class TRowLooks {
@@ -145,6 +174,14 @@ private:
   void AppendCellText(String& Out, StringView Cell) const;
   // A data cell's text as AppendCellText writes it, a non-breaking space for a blank one.
   void AppendDataText(String& Out, StringView Cell) const;
+  // Whether AppendCellText writes a cell's text as plain text unless it turns out markup: no
+  // converted characters, blanks or links.
+  bool PlainCellTexts() const {
+    return !FSettings.GetConvertSpecialChars() && !FSettings.GetNonBreakingText() && !FGrid.GetURLShow();
+  }
+  // A data cell of a row's text: StartTag, its text as AppendDataText writes it where
+  // PlainCellTexts holds, and its end tag.
+  void AddPlainCell(StringView StartTag, StringView Cell);
   String Link(const String& Address, const String& Visible) const;
   // The markup characters and the characters outside ASCII as references.
   String Escaped(const String& Text) const;
@@ -191,7 +228,12 @@ private:
   // OpenCellElement's start tag of a cell that spans no others (of a row without cell objects), of
   // look LookIndex in the Index-th display column written (Width its width attribute there), made
   // at its first cell.
-  StringView PlainStartTag(std::uint32_t LookIndex, Integer Index, StringView Width);
+  StringView PlainStartTag(std::uint32_t LookIndex, Integer Index, StringView Width) {
+    const std::size_t at = LookIndex * FRealCols.size() + static_cast<std::size_t>(Index);
+    if (at < FPlainStartTags.size() && !FPlainStartTags[at].empty()) return FPlainStartTags[at];
+    return NewPlainStartTag(at, LookIndex, Width);
+  }
+  StringView NewPlainStartTag(std::size_t At, std::uint32_t LookIndex, StringView Width);
   // The width attribute of a cell Width pixels wide, none for a width below 0.
   String WidthAttribute(Integer Width) const;
   // The content of a data cell by its graphic kind; UpperClose asks for the classic "</TD>".
@@ -220,6 +262,8 @@ private:
   // not yet written.
   String& FDocument;
   TSavedTexts FTexts;
+  // The data row being written, before it goes to the document.
+  TRowText FRowText;
   grids::TCellStore::TRowCursor FRowCursor;
   const bool FOwnGraphics;   // the grid's class keeps its own GetCellGraphic
   std::vector<String> FClasses;
@@ -362,6 +406,68 @@ void THTMLWriter::AppendCellText(String& Out, StringView Cell) const {
     Out.resize(start);
     general();
   }
+}
+
+// A blank text is the non-breaking space; any other is written in one pass, each character for
+// itself into room for the longest it may take (a line break tag), and taken back for CellText's
+// when it turns out markup.
+void THTMLWriter::AddPlainCell(StringView StartTag, StringView Cell) {
+  constexpr std::size_t longest = XHTMLBreak.size();
+  static_assert(longest >= XHTMLNbsp.size() && longest >= HTMLNbsp.size() && longest >= StringView(u"&amp;").size());
+  const StringView lineBreak = FXHTML ? XHTMLBreak : HTMLBreak;
+  const std::size_t room = StartTag.size() + longest * std::max<std::size_t>(Cell.size(), 1) + CellEnd.size();
+  Char* p = Copied(FRowText.Room(room), StartTag);
+  if (std::all_of(Cell.begin(), Cell.end(), [](Char C) { return C <= u' '; })) {
+    FRowText.EndAt(Copied(Copied(p, Nbsp()), CellEnd));
+    return;
+  }
+  Char* const text = p;
+  // A text of a block of units or more goes in whole blocks while they need no escape, its last
+  // units in the block that ends with it (overlapping the one before).
+  using namespace charlanes;
+  const auto plainBlock = [](const Char* At) {
+    const TLanes block = Load(At);
+    return Mask((block < Splat(0x20)) | (block == Splat(u'&')) | (block == Splat(u'<')) | (block == Splat(u'>'))) == 0;
+  };
+  std::size_t i = 0;
+  if (Cell.size() >= Lanes) {
+    for (; i + Lanes <= Cell.size() && plainBlock(Cell.data() + i); i += Lanes)
+      p = Copied(p, Cell.substr(i, Lanes));
+    if (i + Lanes > Cell.size() && plainBlock(Cell.data() + Cell.size() - Lanes)) {
+      p = Copied(text + Cell.size() - Lanes, Cell.substr(Cell.size() - Lanes));
+      i = Cell.size();
+    }
+  }
+  bool markupChar = false;
+  for (; i < Cell.size(); ++i) {
+    const Char c = Cell[i];
+    if (c >= 0x20 && c != u'&' && c != u'<' && c != u'>') {
+      *p++ = c;
+      continue;
+    }
+    switch (c) {
+      case u'&': p = Copied(p, u"&amp;"); break;
+      case u'<':
+        markupChar = true;
+        p = Copied(p, u"&lt;");
+        break;
+      case u'>': p = Copied(p, u"&gt;"); break;
+      case u'\r': p = Copied(p, lineBreak); break;
+      case u'\n':
+        // A CR became a tag: what precedes an LF is never a CR.
+        if (FLines) *p++ = u'\r';
+        *p++ = u'\n';
+        break;
+      default: *p++ = FXHTML && c != u'\t' ? Char(0xFFFD) : c;
+    }
+  }
+  if (markupChar && DetectCellTextKind(Cell, true) == ctkHtml) {
+    FRowText.EndAt(text);
+    const String markup = CellText(String(Cell));
+    FRowText.Add(FLines ? LineBreaksAs(markup, CRLF) : markup);
+    p = FRowText.Room(CellEnd.size());
+  }
+  FRowText.EndAt(Copied(p, CellEnd));
 }
 
 String THTMLWriter::Declarations(const TLook& Look, bool SaveColor) {
@@ -524,15 +630,12 @@ void THTMLWriter::AppendStartTagEnd(String& Out, const TKnownLook& Look, StringV
   Out += u'>';
 }
 
-StringView THTMLWriter::PlainStartTag(std::uint32_t LookIndex, Integer Index, StringView Width) {
-  const std::size_t at = LookIndex * FRealCols.size() + static_cast<std::size_t>(Index);
-  if (at >= FPlainStartTags.size()) FPlainStartTags.resize(std::max(at + 1, FLooks.size() * FRealCols.size()));
-  String& tag = FPlainStartTags[at];
-  if (tag.empty()) {
-    const TKnownLook& look = FLooks[LookIndex];
-    tag = FClassTags[static_cast<std::size_t>(look.Class)];
-    AppendStartTagEnd(tag, look, Width);
-  }
+StringView THTMLWriter::NewPlainStartTag(std::size_t At, std::uint32_t LookIndex, StringView Width) {
+  if (At >= FPlainStartTags.size()) FPlainStartTags.resize(std::max(At + 1, FLooks.size() * FRealCols.size()));
+  String& tag = FPlainStartTags[At];
+  const TKnownLook& look = FLooks[LookIndex];
+  tag = FClassTags[static_cast<std::size_t>(look.Class)];
+  AppendStartTagEnd(tag, look, Width);
   return tag;
 }
 
@@ -697,7 +800,7 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
   const std::vector<std::uint32_t>& looks = FRowLooks.Row(LookRow);
   std::size_t next = 0;
   String text;
-  FDocument += RowStart;
+  FRowText.Add(RowStart);
   const bool noObjects = RowWithoutObjects(ARow);
   // Between the row's cells only the grid's own routines run: its texts are read with the row
   // looked up once.
@@ -707,6 +810,8 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
   // HotmailRowSelect.
   const bool noGraphics = noObjects && FOwnGraphics && FTexts.ServesStored();
   const bool hotmail = FGrid.GetMouseActions()->GetHotmailRowSelect();
+  // Nor can the switches of the cells' texts change then.
+  const bool plainTexts = noGraphics && PlainCellTexts();
   for (Integer c = R.Left; c <= R.Right; ++c) {
     const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
     if (!noObjects && FGrid.IsMergedNonBaseCell(real, ARow)) continue;
@@ -717,6 +822,12 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
     TCellGraphic* graphic = FSettings.GetExportImages() && !(noGraphics && (real != 0 || !hotmail))
                                 ? FGrid.GetCellGraphic(real, ARow)
                                 : nullptr;
+    if (!graphic && noObjects && (plainTexts || PlainCellTexts())) {
+      AddPlainCell(PlainStartTag(lookIndex, c - R.Left, width), cell);
+      continue;
+    }
+    // The cells before go to the document first.
+    FRowText.MoveTo(FDocument);
     if (!graphic) {
       // The text goes straight into the document.
       if (noObjects)
@@ -733,7 +844,8 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
     const String content = DataContent(graphic, real, ARow, String(cell), text, upperClose);
     AppendCellElement(real, ARow, look, width, content, upperClose);
   }
-  FDocument += RowEnd;
+  FRowText.Add(RowEnd);
+  FRowText.MoveTo(FDocument);
 }
 
 void THTMLWriter::Write(const TGridRect& R) {

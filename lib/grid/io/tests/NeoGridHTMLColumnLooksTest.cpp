@@ -16,6 +16,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoPrintSettings.h"
@@ -279,6 +280,25 @@ protected:
       EXPECT_EQ(bytes, "\xEF\xBB\xBF" + Utf8Lines(Grid->SaveToHTMLString(String())));
     }
   }
+  // A grid without links writes its texts in one pass, one that shows links writes them the general
+  // way: as no text holds a web or mail address, the documents and the files of both are the same,
+  // in HTML and in XHTML.
+  void ExpectWrittenAsWithLinks(TNeoStringGrid* Grid) {
+    for (const bool xhtml : {false, true}) {
+      SCOPED_TRACE(xhtml ? "xhtml" : "html");
+      Grid->GetHTMLSettings()->SetXHTML(xhtml);
+      std::string documents[2], files[2];
+      for (const bool links : {false, true}) {
+        Grid->SetURLShow(links);
+        documents[links] = Document(Grid);
+        Grid->SaveToHTML(UTF8ToString(File.string()), false, true);
+        std::ifstream in(File, std::ios::binary);
+        files[links].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      EXPECT_EQ(documents[0], documents[1]);
+      EXPECT_EQ(files[0], files[1]);
+    }
+  }
 
   const std::filesystem::path File = std::filesystem::temp_directory_path() /
                                      ("neogrid_html_lines_" + std::to_string(::getpid()) + ".html");
@@ -334,13 +354,16 @@ TEST_F(HTMLFileLines, RandomGridsHoldTheLinesOfTheirDocuments) {
 
 // A grid that shows links writes every cell's text the general way, the same as the one pass for
 // a text that holds no web or mail address: random texts of markup characters, markup, blanks,
-// control characters, line breaks of every kind and characters beyond ASCII write the same
-// document and file either way, in HTML and in XHTML.
+// control characters, line breaks of every kind and characters beyond ASCII, now and then a long
+// one among them, write the same document and file either way, in HTML and in XHTML.
 TEST_F(HTMLFileLines, TextsWithoutAddressesWriteAsTheGeneralWayWrites) {
   static const char16_t* const Pieces[] = {
       u"a",  u"Z\u00FC", u" ",    u"\r",    u"\n",         u"\r\n",   u"<",
       u">",  u"&",       u"<b>",  u"</b>",  u"<br>",       u"\t",     u"\u0007",
       u"\"", u"\u4E2D",  u"\x1F", u"&amp;", u"\U0001F600", u"\u00A0x"};
+  // A text that takes several times its length once escaped, longer than a row's text so far.
+  String longText;
+  for (int i = 0; i < 1000; ++i) longText += u"&>\r\n\u00E4\x1F \t";
   std::mt19937 rng(1217);
   const auto below = [&rng](int N) {
     return static_cast<Integer>(std::uniform_int_distribution<int>(0, N - 1)(rng));
@@ -356,22 +379,27 @@ TEST_F(HTMLFileLines, TextsWithoutAddressesWriteAsTheGeneralWayWrites) {
           G.SetCells(c, r, text);
         }
       if (below(2)) Bands(G);
+      if (round % 3 == 0) G.SetCells(1 + below(Cols - 1), 1 + below(Rows - 1), longText);
     });
-    for (const bool xhtml : {false, true}) {
-      SCOPED_TRACE(xhtml ? "xhtml" : "html");
-      g->GetHTMLSettings()->SetXHTML(xhtml);
-      std::string documents[2], files[2];
-      for (const bool links : {false, true}) {
-        g->SetURLShow(links);
-        documents[links] = Document(g);
-        g->SaveToHTML(UTF8ToString(File.string()), false, true);
-        std::ifstream in(File, std::ios::binary);
-        files[links].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      }
-      EXPECT_EQ(documents[0], documents[1]);
-      EXPECT_EQ(files[0], files[1]);
-    }
+    ExpectWrittenAsWithLinks(g);
   }
+}
+
+// Each character that is escaped, breaks a line or is blank, at every place of plain texts of every
+// length up to 30 units (in a block of units, in the last one that overlaps the one before, in
+// texts shorter than a block), writes as the general way writes it.
+TEST_F(HTMLFileLines, EscapesAtEveryPlaceWriteAsTheGeneralWayWrites) {
+  std::vector<String> texts;
+  for (std::size_t n = 1; n <= 30; ++n)
+    for (std::size_t k = 0; k < n; ++k)
+      for (const Char c : {u'&', u'<', u'>', u'\r', u'\n', u'\t', u'\x01', u' '})
+        texts.push_back(String(k, u'a') + c + String(n - k - 1, u'\u00E4'));
+  TNeoStringGrid* g = MakeLooksGrid<TNeoStringGrid>([&](TNeoStringGrid& G) {
+    G.SetRowCount(1 + static_cast<Integer>(texts.size() / (Cols - 1)) + 1);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      G.SetCells(1 + static_cast<Integer>(i % (Cols - 1)), 1 + static_cast<Integer>(i / (Cols - 1)), texts[i]);
+  });
+  ExpectWrittenAsWithLinks(g);
 }
 
 }  // namespace html_column_looks_test

@@ -3,6 +3,7 @@
 // NULs, merges, check boxes, comments, hidden columns and rows, saved with and without their fixed
 // and hidden cells, are written byte for byte as by a grid of a program's class, whose SaveCell is
 // asked for every cell.
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -18,13 +19,22 @@
 
 namespace saved_texts_test {
 
-// The texts the cells are made of: plain, empty, markup, rich text, line breaks of each kind, a
-// NUL, a comma, and characters beyond ASCII.
+// The texts the cells are made of: plain, empty, blank, markup, rich text, line breaks of each kind,
+// a NUL and other control characters, a comma, the characters markup escapes, characters beyond
+// ASCII, and a long text of them all that takes several times its length once escaped.
 const String& PickText(std::mt19937& Rng) {
   static const String texts[] = {u"",
                                  u"",
                                  u"a",
                                  u"x y",
+                                 u" \t ",
+                                 u"a\x01z\tq",
+                                 u"Tom & Jerry > Tom",
+                                 [] {
+                                   String text;
+                                   for (int i = 0; i < 800; ++i) text += u"x&y>\r\n\u00E4 \x02";
+                                   return text;
+                                 }(),
                                  u"1,5",
                                  u"<b>bold</b>",
                                  u"a < b",
@@ -104,6 +114,10 @@ protected:
     return copied;
   }
 
+  static void WriteText(const String& FileName, const String& Text) {
+    std::ofstream(UTF8Encode(FileName), std::ios::binary) << UTF8Encode(Text);
+  }
+
   static std::string StreamBytes(TNeoStringGrid* Grid) {
     TMemoryStream stream;
     Grid->SaveToStream(&stream);
@@ -140,6 +154,14 @@ TEST_F(SavedTexts, EveryFileAndTheCopyAsTheGeneralPathMakeThem) {
        [](TNeoStringGrid& G, const String& F) {
          G.GetHTMLSettings()->SetXHTML(true);
          G.SaveToHTML(F, false, true);
+         G.GetHTMLSettings()->SetXHTML(false);
+       }},
+      // The document as a text keeps the cells' line feeds as they stand.
+      {"html.text", [](TNeoStringGrid& G, const String& F) { WriteText(F, G.SaveToHTMLString(u"")); }},
+      {"xhtml.text",
+       [](TNeoStringGrid& G, const String& F) {
+         G.GetHTMLSettings()->SetXHTML(true);
+         WriteText(F, G.SaveToHTMLString(u""));
          G.GetHTMLSettings()->SetXHTML(false);
        }},
       {"fix",
