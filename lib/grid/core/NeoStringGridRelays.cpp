@@ -427,38 +427,47 @@ void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* 
                                      WordWrap, GradientDirection);
   // A cell that nothing colours on its own: no colour, gradient or fixed-cell event, no automatic
   // colours, no active-cell headers, no disjunct row or column selection (whose rows and columns
-  // the selection test maps otherwise); the cell not fixed (nor in a fixed row or column), not
-  // selected, not in the filter row, its properties (if any) without a colour or font. The visual
-  // properties would give it the grid's font, the grid's colour (none beside bands or a gradient
-  // background) and its own word wrap, gradient and alignment: worked out here without them. Only
-  // where the grid's class keeps the routines the visual properties call that this passes over: a
-  // program's class may colour cells in them.
+  // the selection test maps otherwise); not in the filter row, its properties (if any) without a
+  // colour or font; a cell that is not fixed is not selected, and beside a fixed one no cell is
+  // picked out on its own (disjunct cells). The visual properties would give a cell that is not
+  // fixed the grid's font, the grid's colour (none beside bands or a gradient background) and its
+  // own word wrap, gradient and alignment, and a fixed one (a node header's cell in column 0, a
+  // million of them in a grouping) the fixed font where fixed cells use it, no colour, the look's
+  // mirror colours and the same word wrap, gradient and alignment: worked out here without them.
+  // Only where the grid's class keeps the routines the visual properties call that this passes
+  // over: a program's class may colour cells in them.
   TCellProperties* own = PropsOrNull(ACol, ARow);
-  const bool plain = KeepsOwnRoutines(*this, {gridroutine::GetVisualProperties, gridroutine::GetCellBaseFont,
+  const bool quiet = KeepsOwnRoutines(*this, {gridroutine::GetVisualProperties, gridroutine::GetCellBaseFont,
                                               gridroutine::GetCellType, gridroutine::DoGetCellColor,
                                               gridroutine::DoHasFilterEdit, gridroutine::TotalColCount}) &&
                      !OnGetCellColor && !OnGetCellGradient &&
                      !OnIsFixedCell && !St().FActiveCellShow && !GetAutoColor()->IsActive() &&
-                     !St().FMouseActions->GetDisjunctRowSelect() && !St().FMouseActions->GetDisjunctColSelect() &&
-                     !IsFixed(ACol, ARow) &&
-                     (ARow != GetFilterEdit()->GetRow() || !GetFilterEdit()->GetEnabled()) &&
-                     !(IsSelectionShown() && IsSelected(ACol, ARow)) && (!own || HasNoLookOfItsOwn(own));
+                     !St().FMouseActions->GetDisjunctRowSelect() && !St().FMouseActions->GetDisjunctColSelect();
+  const bool fixed = quiet && IsFixed(ACol, ARow);
+  const bool plain = quiet && (ARow != GetFilterEdit()->GetRow() || !GetFilterEdit()->GetEnabled()) &&
+                     (fixed ? !St().FMouseActions->GetDisjunctCellSelect() : !(IsSelectionShown() && IsSelected(ACol, ARow))) &&
+                     (!own || HasNoLookOfItsOwn(own));
   if (plain) {
-    // The base font unscaled, scaled for the screen by the colour relay (the cell has no font size
-    // of its own) and unscaled again, as below; at scale 1 each step gives the height back.
+    // The base font unscaled (the fixed font is not), scaled for the screen by the colour relay
+    // (the cell has no font size of its own) and unscaled again, as below; at scale 1 each step
+    // gives the height back.
+    const bool fixedFont = fixed && St().FUseFixedFont;
+    if (fixedFont) AFont->Assign(St().FFixedFont.get());
     if (St().FDPIScale != 1.0) {
       Integer height = AFont->GetHeight();
-      if (St().FDPIScale != 0) height = Unscaled(height, St().FDPIScale);
+      if (St().FDPIScale != 0 && !fixedFont) height = Unscaled(height, St().FDPIScale);
       height = Scaled(height, St().FDPIScale);
       if (St().FDPIScale != 0) height = Unscaled(height, St().FDPIScale);
       AFont->SetHeight(height);
     }
-    // Not fixed, the cell lies left of the fixed right columns and above the footers (its display
-    // column is never right of its data column): its colour is the grid's.
-    const bool noColour = St().FBands->GetActive() || St().BackGroundIsGradient();
+    // A cell that is not fixed lies left of the fixed right columns and above the footers (its
+    // display column is never right of its data column): its colour is the grid's.
+    const bool noColour = fixed || St().FBands->GetActive() || St().BackGroundIsGradient();
     ABrush->SetColor(noColour ? clNone : GetColor());
     ColorTo = noColour || !own ? clNone : own->GetBrushColorTo();
-    ColorMirror = ColorMirrorTo = clNone;
+    const bool mirrored = fixed && St().FLook > glClassic && St().FLook != glListView;
+    ColorMirror = mirrored ? St().FNeoGradMirrorFrom : clNone;
+    ColorMirrorTo = mirrored ? St().FNeoGradMirrorTo : clNone;
     if (own) {
       WordWrap = own->GetWordWrap();
       GradientDirection = own->GetGradientDirection();

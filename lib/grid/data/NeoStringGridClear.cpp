@@ -24,8 +24,20 @@ void TNeoStringGrid::TState::FreeCellObjects(Integer ACol, Integer ARow, bool Ke
 
 void TNeoStringGrid::TState::FreeRowObjects(Integer RowIndex, Integer RCount) {
   if (!Grid->FHasCellProps) return;
-  for (Integer r = RowIndex; r < RowIndex + RCount; ++r)
+  // A row the store holds no object in has nothing to free but the level kept with it, which
+  // freeing its first cell drops: the rows grouping opens past the count (two million of them)
+  // are looked up once each rather than once a cell and step.
+  grids::TCellStore::TRowCursor row = Grid->RowCursor();
+  for (Integer r = RowIndex; r < RowIndex + RCount; ++r) {
+    row.Seek(r);
+    const bool objects = row.HasObjects();
+    row.Reset();   // the store changes below
+    if (!objects) {
+      if (r >= 0 && Grid->TotalColCount() > RowLevelCol) Grid->SetStoredRowLevel(r, 0);
+      continue;
+    }
     for (Integer c = 0; c < Grid->TotalColCount(); ++c) FreeCellObjects(c, r, false);
+  }
 }
 
 void TNeoStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {

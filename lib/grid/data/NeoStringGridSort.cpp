@@ -252,19 +252,31 @@ bool NarrowFirstKeysInto(const TSortVector<TValueKey>& First, TSortVector<TValue
 }
 
 // A row's text (where the grid stores it, or in its column's buffer) and the id of its row: the
-// text keys of a column, and the entries a one-column text sort orders. Prefix holds the first
-// PrefixChars code units, the first highest and a missing one as 0: two keys whose prefixes
-// differ order as their prefixes do, so that most comparisons read no text.
+// text keys of a column, and the entries a one-column text sort orders. Prefix holds the code units
+// that follow the start every text of the column shares (TPrefixForm), the first highest and a
+// missing one as 0: two keys whose prefixes differ order as their prefixes do, so that most
+// comparisons read no text.
 struct TTextKey {
-  static constexpr std::size_t PrefixChars = 4;
   uint64_t Prefix;
   const Char* Chars;
   uint32_t Length;
   uint32_t Id;
   StringView View() const { return StringView(Chars, Length); }
-  static uint64_t PrefixOf(StringView Text) {
+};
+
+// What a column's prefixes hold: the code units from Skip on (the start every text shares, which
+// tells no two apart), 8 of 8 bits each where no text holds a wider unit there, else 4 of 16 bits.
+// A column of "Item 1" to "Item 1000000" is told apart by its digits, not by "Item ".
+struct TPrefixForm {
+  static constexpr std::size_t NarrowChars = 8, WideChars = 4;
+  std::size_t Skip = 0;
+  bool Narrow = false;
+  std::size_t Chars() const { return Narrow ? NarrowChars : WideChars; }
+  uint64_t Of(StringView Text) const {
+    const StringView rest = Text.substr(std::min(Skip, Text.size()));
+    const unsigned bits = Narrow ? 8 : 16;
     uint64_t prefix = 0;
-    for (std::size_t i = 0; i < PrefixChars; ++i) prefix = prefix << 16 | (i < Text.size() ? Text[i] : 0u);
+    for (std::size_t i = 0; i < Chars(); ++i) prefix = prefix << bits | (i < rest.size() ? rest[i] : 0u);
     return prefix;
   }
 };
@@ -507,8 +519,9 @@ public:
     if (A.Prefix != B.Prefix) {
       r = A.Prefix < B.Prefix ? -1 : 1;
     } else if (A.Chars != B.Chars || A.Length != B.Length) {
-      // The prefixes are alike: the code units they hold of both texts are equal.
-      const std::size_t known = std::min<std::size_t>({A.Length, B.Length, TTextKey::PrefixChars});
+      // The prefixes are alike: the code units they hold of both texts are equal, and so is the
+      // start they skip.
+      const std::size_t known = std::min<std::size_t>({A.Length, B.Length, FPrefixForm.Skip + FPrefixForm.Chars()});
       r = A.View().substr(known).compare(B.View().substr(known));
     }
     return PlaceBlanks(Direction, A.Length == 0, B.Length == 0, r > 0 ? 1 : r < 0 ? -1 : 0);
@@ -706,6 +719,37 @@ private:
       if (FOffsets[k] != InPlace) FTexts[k].Chars = FChars.data() + FOffsets[k];
     FreeBuffer(FOffsets);
     FInterned = {};
+    MakePrefixes();
+  }
+
+  // Notes what a text not met before tells of the start the column's texts share (FCommon, counted
+  // against the first text) and whether a code unit past 8 bits stands just after it (FWide): the
+  // part of it a later, shorter common start brings into the prefix holds the first text's units,
+  // which MakePrefixes looks at.
+  void NoteStart(StringView Compared) {
+    if (FTexts.empty()) {
+      FCommon = Compared.size();
+      return;
+    }
+    const StringView first = KeyText(0);
+    std::size_t n = 0;
+    for (const std::size_t most = std::min(FCommon, Compared.size()); n < most && first[n] == Compared[n];) ++n;
+    FCommon = n;
+    const std::size_t end = std::min(Compared.size(), n + TPrefixForm::NarrowChars);
+    for (std::size_t i = n; i < end && !FWide; ++i) FWide = Compared[i] > 0xFF;
+  }
+
+  // Every key's prefix, from the start all the texts share on: 8 bits a code unit where no text
+  // holds a wider one in the prefix's reach.
+  void MakePrefixes() {
+    if (FTexts.empty()) return;
+    FPrefixForm.Skip = FCommon;
+    const StringView first = FTexts.front().View();
+    const std::size_t end = std::min(first.size(), FCommon + TPrefixForm::NarrowChars);
+    bool wide = FWide;
+    for (std::size_t i = FCommon; i < end && !wide; ++i) wide = first[i] > 0xFF;
+    FPrefixForm.Narrow = !wide;
+    for (TTextKey& key : FTexts) key.Prefix = FPrefixForm.Of(key.View());
   }
   enum TMark : uint32_t { mkEmpty = 1, mkConverted = 2 };
 
@@ -733,18 +777,17 @@ private:
     const auto length = static_cast<uint32_t>(Text.size());
     if (!FTexts.empty() && compared == LastText()) {
       const TTextKey& last = FTexts.back();
-      AddKey({last.Prefix, last.Chars, length, static_cast<uint32_t>(Id)}, FOffsets.back(),
+      AddKey({0, last.Chars, length, static_cast<uint32_t>(Id)}, FOffsets.back(),
              FTextIds.empty() ? NoTextId : FTextIds.back());
       return;
     }
-    const uint64_t prefix = TTextKey::PrefixOf(compared);
     if (FInterning) {
       if (const auto found = FInterned.find(compared); found != FInterned.end()) {
-        AddKey({prefix, nullptr, length, static_cast<uint32_t>(Id)}, found->second.Offset,
-               found->second.TextId);
+        AddKey({0, nullptr, length, static_cast<uint32_t>(Id)}, found->second.Offset, found->second.TextId);
         return;
       }
     }
+    NoteStart(compared);
     const bool copy = compared.data() != Text.data() || !Lasting || FInterning;
     std::size_t at = InPlace;
     if (copy) {
@@ -758,7 +801,7 @@ private:
       FInterned.emplace(String(compared), TInterned{at, textId});
       FInterning = KeepLookingUp();
     }
-    AddKey({prefix, copy ? nullptr : Text.data(), length, static_cast<uint32_t>(Id)}, at, textId);
+    AddKey({0, copy ? nullptr : Text.data(), length, static_cast<uint32_t>(Id)}, at, textId);
     // Texts that do not last are all copied: the buffer is made room for by the first ones.
     if (FTexts.size() == SampleTexts && !Lasting) MakeRoomForTexts(FChars, FCount);
   }
@@ -835,6 +878,9 @@ private:
     uint32_t Length;
   };
   std::vector<TDistinct> FDistinct;    // the distinct texts in FChars, by number
+  std::size_t FCommon = 0;             // while reading: the start the texts read so far share
+  bool FWide = false;                  // while reading: a unit past 8 bits met just after it
+  TPrefixForm FPrefixForm;             // what the keys' prefixes hold, once read
   TSortVector<TValueKey> FValues;      // ckValue
   TSortVector<uint16_t> FShapes;       // while a handler's plain decimals are kept so: each row's shape
   std::vector<TSortOperand> FOperands;  // ckOperands

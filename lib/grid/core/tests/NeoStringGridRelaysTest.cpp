@@ -391,12 +391,31 @@ protected:
   }
 };
 
+// Every answer of a cell's defaults as the grid works them out, the mirror colours (which no
+// properties object keeps) included.
+std::string DefaultsOf(TNeoStringGrid& Grid, Integer ACol, Integer ARow) {
+  TFont font;
+  TBrush brush;
+  TColor to = clNone, mirror = clNone, mirrorTo = clNone;
+  TAlignment hAlign = taLeftJustify;
+  TVAlignment vAlign = vtaTop;
+  bool wrap = false;
+  TCellGradientDirection direction = GradientVertical;
+  Grid.GetCellPropertyDefaults(ACol, ARow, &font, &brush, to, mirror, mirrorTo, hAlign, vAlign, wrap, direction);
+  return "font '" + UTF8Encode(font.GetName()) + "' " + std::to_string(font.GetHeight()) + " " +
+         std::to_string(font.GetColor()) + " " + std::to_string(font.GetStyle().ToBits()) + " brush " +
+         std::to_string(brush.GetColor()) + " to " + std::to_string(to) + " mirror " + std::to_string(mirror) + "/" +
+         std::to_string(mirrorTo) + " align " + std::to_string(hAlign) + "/" + std::to_string(vAlign) + " wrap " +
+         std::to_string(wrap) + " gradient " + std::to_string(direction);
+}
+
 // A new cell takes the grid's look as the visual properties give it. In each grid state two grids
 // make their cells: one as it is, one with a gradient handler that does what the grid's own does
 // (or nothing), which keeps every cell on the full visual pass. Every property of every made cell is alike in both, and the
 // events that speak for a cell fire as often: rows 0-3 are made first, then the grid's font
-// changes, then a 2 x 2 merge and the other rows; every cell's detached defaults are asked last,
-// also of cells that have properties of their own (some without a colour or font, some with).
+// changes, then a 2 x 2 merge and the other rows; every cell's detached defaults and every answer
+// of its defaults are asked last, also of cells that have properties of their own (some without a
+// colour or font, some with).
 TEST_F(NeoStringGridNewCellDefaults, AreTheVisualPassesInEveryGridState) {
   struct TCase {
     const char* Name;
@@ -528,6 +547,15 @@ TEST_F(NeoStringGridNewCellDefaults, AreTheVisualPassesInEveryGridState) {
          Headless::SetDpi(120);
          g.ChangeScale(5, 4);
        }},
+      {"display scale with fixed places in their font",
+       [](TNeoStringGrid& g, Integer&) {
+         Headless::SetDpi(144);
+         g.ChangeScale(3, 2);
+         g.SetFixedRightCols(1);
+         g.GetFixedFont()->SetHeight(-13);
+         g.GetFixedFont()->SetName(u"Tahoma");
+       }},
+      {"a look whose fixed cells have mirror colours", [](TNeoStringGrid& g, Integer&) { g.SetLook(glVista); }},
   };
   // Every cell's detached defaults alike in both grids, and with Made its properties.
   const auto expectAlike = [](TNeoStringGrid* A, TNeoStringGrid* B, bool Made) {
@@ -535,6 +563,7 @@ TEST_F(NeoStringGridNewCellDefaults, AreTheVisualPassesInEveryGridState) {
       for (Integer c = 0; c < 7; ++c) {
         EXPECT_EQ(Describe(A->NewDetachedCellProperties(c, r).get()), Describe(B->NewDetachedCellProperties(c, r).get()))
             << "detached " << c << "," << r << (Made ? " after" : " before");
+        EXPECT_EQ(DefaultsOf(*A, c, r), DefaultsOf(*B, c, r)) << "defaults " << c << "," << r << (Made ? " after" : " before");
         if (Made) {
           EXPECT_EQ(Describe(A->GetCellProperties(c, r)), Describe(B->GetCellProperties(c, r))) << c << "," << r;
         }

@@ -943,6 +943,52 @@ TEST_F(Sort, TextsSharingTheirFirstCharactersSortAsThePairComparisonDoes) {
   S()->SetFull(true);
 }
 
+// Columns of more distinct texts than the keys look up, all starting alike ("Item " and a number,
+// as a column of item names does), each case with texts that end where the shared start ends, hold
+// a code unit of 0 or one past 8 bits just after it, or share a longer start with the first row
+// until a later row shortens it (the first row's wide unit then stands just after the start, where
+// an 8-bit prefix would put "Item 1\u4E00" after "Item 2"): the sort by keys gives the rows and
+// comparisons that the per-pair comparison gives, by one column and with ties going on, each way,
+// blanks placed apart or not.
+TEST_F(Sort, TextsOfALongSharedStartSortAsThePairComparisonDoes) {
+  struct TCase {
+    const char* Name;
+    std::vector<String> Special;   // the first is the first row's text
+  };
+  const TCase cases[] = {
+      {"digits after the start", {u"Item 5", u"Item ", String(u"Item ") + Char(0), String(u"Item 1") + Char(0), u"Item 10"}},
+      {"a wide unit in the first row only", {u"Item 1\u4E00", u"Item 2", u"Item 1\u00FF", u"Item 1", u"Item 10"}},
+      {"a wide unit in a later row", {u"Item 7", u"Item a", u"Item \u4E00", u"Item z", u"Item \u00FF"}},
+      {"wide units further on", {u"Item 1\u4E00", u"Item \u4E01", u"Item 1\u00E4", u"Item 123456789\u0100"}},
+      {"latin-1 past the prefix", {u"Item 1234567\u00FF", u"Item 1234567\u00FE", u"Item 12345678", u"Item 1234567"}},
+      {"a blank among them", {u"Item 7", u"", u"Item 70", u"Item "}},
+  };
+  std::mt19937 rng(4711);
+  G->SetColCount(3);
+  for (const TCase& c : cases) {
+    std::vector<std::vector<String>> data;
+    for (std::size_t k = 0; k < c.Special.size(); ++k) data.push_back({String(), c.Special[k], u"b"});
+    for (Integer i = 0; i < 5000; ++i) data.push_back({String(), u"Item " + IntToStr(i), i % 7 == 0 ? u"b" : u"a"});
+    std::shuffle(data.begin() + 1, data.end(), rng);
+    for (std::size_t k = 0; k < data.size(); ++k) data[k][0] = IntToStr(static_cast<Integer>(k));
+    for (const bool ignoreBlanks : {false, true})
+      for (const bool full : {false, true})
+        for (const TSortDirection dir : {sdAscending, sdDescending}) {
+          S()->SetAutoFormat(true);
+          S()->SetIgnoreBlanks(ignoreBlanks);
+          S()->SetFull(full);
+          Fill(data);
+          const TSortResult keys = SortedBy(1, dir, false);
+          Fill(data);
+          ExpectSameSort(keys, SortedBy(1, dir, true),
+                         std::string(c.Name) + (ignoreBlanks ? ", blanks apart" : "") + (full ? ", full" : "") +
+                             (dir == sdAscending ? ", up" : ", down"));
+        }
+  }
+  S()->SetIgnoreBlanks(false);
+  S()->SetFull(true);
+}
+
 // Number-like texts under the automatic style, in a locale with a decimal point and in one with a
 // decimal comma: a column of plain numbers only (read as numbers to the end), and one where texts
 // that only look like numbers stand among them. The sort by keys gives the rows, comparisons and
