@@ -64,15 +64,18 @@ public:
     *best = {static_cast<char*>(block.Memory) + Bytes, block.Bytes - Bytes};
     return block.Memory;
   }
-  // Keeps the region the block pool made ahead (its pages filled as far as its thread got), at most
-  // PoolRegionsPerSort times a sort, the pool starting its next one each time: the sort's first big
-  // buffers (the keys, then the merge's, which the pool's thread had the time of the keys' reading
-  // to fill) are made in memory the process holds already rather than in fresh pages the kernel
-  // clears. False when no sort goes on, the sort took its regions already, or the pool has none (it
-  // makes none ahead before it grows past its first region).
-  static bool KeepPoolRegion() noexcept {
+  // Keeps the region the block pool made ahead (its pages filled as far as its thread got), for a
+  // buffer of Bytes, at most PoolRegionsPerSort times a sort, the pool starting its next one each
+  // time: the sort's first big buffers (the keys, then the merge's, which the pool's thread had the
+  // time of the keys' reading to fill) are made in memory the process holds already rather than in
+  // fresh pages the kernel clears. The second only for a buffer of half a region or more: a small
+  // one made while the keys are read would take it before the pool's thread filled it, and leave
+  // the merge none. False when no sort goes on, the sort took its regions already, or the pool has
+  // none (it makes none ahead before it grows past its first region).
+  static bool KeepPoolRegion(std::size_t Bytes) noexcept {
     TState& state = State();
     if (state.Depth == 0 || state.PoolRegionsTaken >= PoolRegionsPerSort) return false;
+    if (state.PoolRegionsTaken > 0 && Bytes < pooledblocks::RegionBytes / 2) return false;
     ++state.PoolRegionsTaken;
     void* const region = pooledblocks::TakeAheadRegionMakingNext();
     if (!region) return false;
@@ -129,7 +132,7 @@ private:
 // than a region, when none was kept) moved onto its start.
 inline void* MapPrefilled(std::size_t Bytes) {
   void* kept = TBlockReuse::Take(Bytes);
-  if (!kept && (Bytes <= pooledblocks::RegionBytes || TBlockReuse::NoneKept()) && TBlockReuse::KeepPoolRegion())
+  if (!kept && (Bytes <= pooledblocks::RegionBytes || TBlockReuse::NoneKept()) && TBlockReuse::KeepPoolRegion(Bytes))
     kept = TBlockReuse::Take(Bytes);
   if (kept) {
     madvise(kept, Bytes, MADV_POPULATE_WRITE);

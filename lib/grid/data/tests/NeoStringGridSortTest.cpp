@@ -1974,9 +1974,9 @@ TEST(SortBuffers, BuffersMadeInBlocksGivenBackHoldWhatWasWrittenToThem) {
   }
 }
 
-// The region the block pool made ahead, taken by a sort's first big buffers twice a sort, the pool
-// making its next one each time: every sort after the pool grew past its first region finds them,
-// with no pool growth between. The buffers of 1 to 12 MB, and some larger than a region (made with
+// The region the block pool made ahead, taken by a sort's first big buffers twice a sort (the second
+// time for a buffer of half a region or more), the pool making its next one each time: every sort
+// after the pool grew past its first region finds them, with no pool growth between. The buffers of 1 to 12 MB, and some larger than a region (made with
 // the largest block kept moved onto their start), made from them and from blocks given back, in a
 // random order, each hold what was written to them (no piece handed to two buffers or cut short);
 // no region is taken when no sort goes on.
@@ -1986,13 +1986,15 @@ TEST(SortBuffers, EachSortTakesARegionMadeAheadAndItsBuffersHoldWhatWasWrittenTo
   for (std::size_t made = 0; made < pooledblocks::RegionBytes * 2 + pooledblocks::RegionBytes / 2;
        made += 4000)
     pooled.push_back(pooledblocks::Allocate(4000));
-  EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion());
+  const std::size_t half = pooledblocks::RegionBytes / 2;
+  EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion(half));
   std::mt19937 rng(20261217);
   for (int sort = 0; sort < 4; ++sort) {
     const neogridsort::TBlockReuse reuse;
-    EXPECT_TRUE(neogridsort::TBlockReuse::KeepPoolRegion()) << "sort " << sort;
-    EXPECT_TRUE(neogridsort::TBlockReuse::KeepPoolRegion()) << "sort " << sort;
-    EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion()) << "sort " << sort;
+    EXPECT_TRUE(neogridsort::TBlockReuse::KeepPoolRegion(hugepages::PageBytes)) << "sort " << sort;
+    EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion(half - hugepages::PageBytes)) << "sort " << sort;
+    EXPECT_TRUE(neogridsort::TBlockReuse::KeepPoolRegion(half)) << "sort " << sort;
+    EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion(half)) << "sort " << sort;
     std::vector<std::pair<TBuffer, uint32_t>> live;  // each buffer and the value written to it
     for (int step = 0; step < 24; ++step) {
       if (!live.empty() && rng() % 4 == 0) {
@@ -2011,7 +2013,7 @@ TEST(SortBuffers, EachSortTakesARegionMadeAheadAndItsBuffersHoldWhatWasWrittenTo
                 static_cast<std::ptrdiff_t>(buffer.size()))
           << "sort " << sort;
   }
-  EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion());
+  EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion(half));
   for (void* block : pooled) pooledblocks::Free(block, 4000);
 }
 
