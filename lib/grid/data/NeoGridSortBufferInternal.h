@@ -7,9 +7,11 @@
 // first sort's buffers took longer to write than its merge. A buffer of a huge page or more is
 // therefore mapped on huge pages where the system grants them (a fault for 512 pages, and fewer TLB
 // misses while the merge and the move jump about), with its pages filled in one call, and a block
-// given back while a sort goes on is made the sort's next buffer (TBlockReuse), as is, once a sort,
-// the region the block pool made ahead (its pages mostly filled on the pool's thread). A smaller
-// buffer comes from the heap as usual; from 1 MB on its pages are filled in one call as well.
+// given back while a sort goes on is made the sort's next buffer (TBlockReuse), as are, up to twice
+// a sort, the regions the block pool made ahead (their pages mostly filled on the pool's thread). A
+// buffer larger than any such block is mapped afresh with the largest of them moved onto its start,
+// its pages coming along. A smaller buffer comes from the heap as usual; from 1 MB on its pages are
+// filled in one call as well.
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -41,7 +43,7 @@ public:
     if (--state.Depth > 0) return;
     for (const TBlock& block : state.Kept) hugepages::Unmap(block.Memory, block.Bytes);
     state.Kept.clear();
-    state.PoolRegionTaken = false;
+    state.PoolRegionsTaken = 0;
   }
   TBlockReuse(const TBlockReuse&) = delete;
   TBlockReuse& operator=(const TBlockReuse&) = delete;
@@ -62,20 +64,37 @@ public:
     *best = {static_cast<char*>(block.Memory) + Bytes, block.Bytes - Bytes};
     return block.Memory;
   }
-  // Keeps the region the block pool made ahead (its pages filled as far as its thread got), once a
-  // sort, the pool starting its next one: the sort's first big buffers are made in memory the
-  // process holds already rather than in fresh pages the kernel clears. False when no sort goes on,
-  // the sort took one already, or the pool has none (it makes none ahead before it grows past its
-  // first region).
-  static bool KeepPoolRegion() noexcept {
+  // Keeps the region the block pool made ahead (its pages filled as far as its thread got), for a
+  // buffer of Bytes, at most PoolRegionsPerSort times a sort, the pool starting its next one each
+  // time: the sort's first big buffers (the keys, then the merge's, which the pool's thread had the
+  // time of the keys' reading to fill) are made in memory the process holds already rather than in
+  // fresh pages the kernel clears. The second only for a buffer of half a region or more: a small
+  // one made while the keys are read would take it before the pool's thread filled it, and leave
+  // the merge none. False when no sort goes on, the sort took its regions already, or the pool has
+  // none (it makes none ahead before it grows past its first region).
+  static bool KeepPoolRegion(std::size_t Bytes) noexcept {
     TState& state = State();
-    if (state.Depth == 0 || state.PoolRegionTaken) return false;
-    state.PoolRegionTaken = true;
+    if (state.Depth == 0 || state.PoolRegionsTaken >= PoolRegionsPerSort) return false;
+    if (state.PoolRegionsTaken > 0 && Bytes < pooledblocks::RegionBytes / 2) return false;
+    ++state.PoolRegionsTaken;
     void* const region = pooledblocks::TakeAheadRegionMakingNext();
     if (!region) return false;
     if (Keep(region, pooledblocks::RegionBytes)) return true;
     hugepages::Unmap(region, pooledblocks::RegionBytes);
     return false;
+  }
+  // Whether no block is kept.
+  static bool NoneKept() noexcept { return State().Kept.empty(); }
+  // Moves the largest kept block onto the start of Memory, a mapping of Bytes (whole huge pages)
+  // larger than every kept block: the kernel moves its pages, filled already, in place of the fresh
+  // ones there, without copying them. Nothing changes when no block is kept or the move fails.
+  static void MoveLargestInto(void* Memory, std::size_t Bytes) noexcept {
+    std::vector<TBlock>& kept = State().Kept;
+    const auto largest =
+        std::max_element(kept.begin(), kept.end(), [](const TBlock& A, const TBlock& B) { return A.Bytes < B.Bytes; });
+    if (largest == kept.end() || largest->Bytes >= Bytes) return;
+    if (mremap(largest->Memory, largest->Bytes, largest->Bytes, MREMAP_MAYMOVE | MREMAP_FIXED, Memory) == MAP_FAILED) return;
+    kept.erase(largest);
   }
   // Keeps a block given back while a sort goes on; false (not kept) otherwise.
   static bool Keep(void* Memory, std::size_t Bytes) noexcept {
@@ -97,8 +116,9 @@ private:
   struct TState {
     int Depth = 0;
     std::vector<TBlock> Kept;   // empty whenever no sort goes on
-    bool PoolRegionTaken = false;
+    int PoolRegionsTaken = 0;
   };
+  static constexpr int PoolRegionsPerSort = 2;
   static TState& State() noexcept {
     thread_local TState state;
     return state;
@@ -108,10 +128,11 @@ private:
 // Bytes (what MapBytes gives) of memory on huge pages, every page already there (where the system
 // can: else they fault in on first use, as heap memory does): a block a sort under way gave back or
 // a piece of the block pool's region made ahead (the pages its thread did not fill are filled
-// here), else one mapped afresh (zeroed).
+// here), else one mapped afresh (zeroed), the largest block kept (a region taken for a buffer larger
+// than a region, when none was kept) moved onto its start.
 inline void* MapPrefilled(std::size_t Bytes) {
   void* kept = TBlockReuse::Take(Bytes);
-  if (!kept && Bytes <= pooledblocks::RegionBytes && TBlockReuse::KeepPoolRegion())
+  if (!kept && (Bytes <= pooledblocks::RegionBytes || TBlockReuse::NoneKept()) && TBlockReuse::KeepPoolRegion(Bytes))
     kept = TBlockReuse::Take(Bytes);
   if (kept) {
     madvise(kept, Bytes, MADV_POPULATE_WRITE);
@@ -119,6 +140,7 @@ inline void* MapPrefilled(std::size_t Bytes) {
   }
   void* memory = hugepages::Map(Bytes);
   if (!memory) throw std::bad_alloc();
+  TBlockReuse::MoveLargestInto(memory, Bytes);
   madvise(memory, Bytes, MADV_POPULATE_WRITE);
   return memory;
 }

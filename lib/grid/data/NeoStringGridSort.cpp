@@ -920,10 +920,11 @@ public:
     }
   }
 
-  // Order (the ids in row order) sorted by a line whose first column has typed keys (values or
-  // ordinal texts), as StableSortItems sorts ids by Before(Line(A, B)), over entries that carry the
-  // first column's keys: no look-up and no dispatch per comparison, and rows whose first keys tie
-  // go on through the rest of the line. False, Order untouched, for any other line.
+  // Order (empty; made here) the ids in row order, sorted by a line whose first column has typed
+  // keys (values or ordinal texts), as StableSortItems sorts ids by Before(Line(A, B)), over
+  // entries that carry the first column's keys: no look-up and no dispatch per comparison, and
+  // rows whose first keys tie go on through the rest of the line. False, Order untouched, for any
+  // other line.
   template <class TBefore>
   bool SortByFirstColumn(TRowOrder& Order, TBefore Before) {
     if (FLine.empty()) return false;
@@ -1139,7 +1140,9 @@ private:
       return Less(A, B);
     });
     FGrid->St().FCompares += compares;
-    for (std::size_t k = 0; k < Entries.size(); ++k) Order[k] = Entries[k].Id;
+    // Made only now, in the memory the merge gave back, rather than fresh room beside the entries.
+    Order.reserve(Entries.size());
+    for (const TKey& entry : Entries) Order.push_back(entry.Id);
     return true;
   }
 
@@ -1215,14 +1218,18 @@ void TNeoGridSorter::SortRange(TNeoStringGrid* Grid, bool Indexed, Integer ACol,
   const Integer target = Indexed ? 1 : Grid->St().FSortDir;
   // The buffers given back while the range sorts are made again in the same memory.
   const neogridsort::TBlockReuse reuse;
-  TRowOrder order = Identity(static_cast<std::size_t>(Right - Left + 1));
+  const auto count = static_cast<std::size_t>(Right - Left + 1);
+  TRowOrder order;
   // Row A goes before row B when its line compares as the direction's opposite.
   auto before = [target](Integer Line) { return (Line > 0 ? 1 : Line < 0 ? -1 : 0) == -target; };
   if (KeysAllowed(Grid)) {
-    TKeys keys(Grid, Indexed, ACol, Left, order.size());
-    if (!keys.SortByFirstColumn(order, before))
+    TKeys keys(Grid, Indexed, ACol, Left, count);
+    if (!keys.SortByFirstColumn(order, before)) {
+      order = Identity(count);
       StableSortItems(order, [&](uint32_t A, uint32_t B) { return before(keys.Line(A, B)); });
+    }
   } else {
+    order = Identity(count);
     // The rows stay where they are until the order is known: every pair a handler sees names
     // the rows as they stand.
     StableSortItems(order, [&](uint32_t A, uint32_t B) {

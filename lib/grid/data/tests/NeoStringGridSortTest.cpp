@@ -2020,9 +2020,10 @@ TEST(SortBuffers, BuffersMadeInBlocksGivenBackHoldWhatWasWrittenToThem) {
   }
 }
 
-// The region the block pool made ahead, taken by a sort's first big buffer once a sort, the pool
-// making its next one: every sort after the pool grew past its first region finds one, with no
-// pool growth between. The buffers of 1 to 12 MB made from it and from blocks given back, in a
+// The region the block pool made ahead, taken by a sort's first big buffers twice a sort (the second
+// time for a buffer of half a region or more), the pool making its next one each time: every sort
+// after the pool grew past its first region finds them, with no pool growth between. The buffers of 1 to 12 MB, and some larger than a region (made with
+// the largest block kept moved onto their start), made from them and from blocks given back, in a
 // random order, each hold what was written to them (no piece handed to two buffers or cut short);
 // no region is taken when no sort goes on.
 TEST(SortBuffers, EachSortTakesARegionMadeAheadAndItsBuffersHoldWhatWasWrittenToThem) {
@@ -2031,20 +2032,25 @@ TEST(SortBuffers, EachSortTakesARegionMadeAheadAndItsBuffersHoldWhatWasWrittenTo
   for (std::size_t made = 0; made < pooledblocks::RegionBytes * 2 + pooledblocks::RegionBytes / 2;
        made += 4000)
     pooled.push_back(pooledblocks::Allocate(4000));
-  EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion());
+  const std::size_t half = pooledblocks::RegionBytes / 2;
+  EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion(half));
   std::mt19937 rng(20261217);
   for (int sort = 0; sort < 4; ++sort) {
     const neogridsort::TBlockReuse reuse;
-    EXPECT_TRUE(neogridsort::TBlockReuse::KeepPoolRegion()) << "sort " << sort;
-    EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion()) << "sort " << sort;
+    EXPECT_TRUE(neogridsort::TBlockReuse::KeepPoolRegion(hugepages::PageBytes)) << "sort " << sort;
+    EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion(half - hugepages::PageBytes)) << "sort " << sort;
+    EXPECT_TRUE(neogridsort::TBlockReuse::KeepPoolRegion(half)) << "sort " << sort;
+    EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion(half)) << "sort " << sort;
     std::vector<std::pair<TBuffer, uint32_t>> live;  // each buffer and the value written to it
     for (int step = 0; step < 24; ++step) {
       if (!live.empty() && rng() % 4 == 0) {
         live.erase(live.begin() + static_cast<std::ptrdiff_t>(rng() % live.size()));
         continue;
       }
-      const std::size_t count =
-          ((std::size_t(1) << 20) + rng() % (std::size_t(11) << 20)) / sizeof(uint32_t);
+      const std::size_t bytes = step % 5 == 4 ? pooledblocks::RegionBytes + (std::size_t(1) << 20) +
+                                                    rng() % (std::size_t(16) << 20)
+                                              : (std::size_t(1) << 20) + rng() % (std::size_t(11) << 20);
+      const std::size_t count = bytes / sizeof(uint32_t);
       const uint32_t value = rng();
       live.emplace_back(TBuffer(count, value), value);
     }
@@ -2053,6 +2059,29 @@ TEST(SortBuffers, EachSortTakesARegionMadeAheadAndItsBuffersHoldWhatWasWrittenTo
                 static_cast<std::ptrdiff_t>(buffer.size()))
           << "sort " << sort;
   }
-  EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion());
+  EXPECT_FALSE(neogridsort::TBlockReuse::KeepPoolRegion(half));
   for (void* block : pooled) pooledblocks::Free(block, 4000);
+}
+
+// A buffer larger than every block kept is made with the largest of them moved onto its start: it
+// starts with what the block held (its pages came along), and the block is handed out no more, so
+// the next buffer lies elsewhere and writing it leaves the first as it was.
+TEST(SortBuffers, ABufferLargerThanTheBlocksKeptTakesTheLargestOnItsStartOnce) {
+  const std::size_t small = neogridsort::MapBytes(pooledblocks::RegionBytes + (std::size_t(4) << 20));
+  const std::size_t large = small + (std::size_t(8) << 20);
+  const neogridsort::TBlockReuse reuse;
+  auto* first = static_cast<uint32_t*>(neogridsort::MapPrefilled(small));
+  std::fill(first, first + small / sizeof(uint32_t), 0x5A5A1234u);
+  neogridsort::UnmapPrefilled(first, small);
+  auto* moved = static_cast<uint32_t*>(neogridsort::MapPrefilled(large));
+  EXPECT_EQ(std::count(moved, moved + small / sizeof(uint32_t), 0x5A5A1234u),
+            static_cast<std::ptrdiff_t>(small / sizeof(uint32_t)));
+  EXPECT_EQ(std::count(moved + small / sizeof(uint32_t), moved + large / sizeof(uint32_t), 0u),
+            static_cast<std::ptrdiff_t>((large - small) / sizeof(uint32_t)));
+  auto* next = static_cast<uint32_t*>(neogridsort::MapPrefilled(small));
+  std::fill(next, next + small / sizeof(uint32_t), 0x0F0F0F0Fu);
+  EXPECT_EQ(std::count(moved, moved + small / sizeof(uint32_t), 0x5A5A1234u),
+            static_cast<std::ptrdiff_t>(small / sizeof(uint32_t)));
+  neogridsort::UnmapPrefilled(next, small);
+  neogridsort::UnmapPrefilled(moved, large);
 }
