@@ -25,6 +25,14 @@ waitfor open
 sleep 0.5
 xdotool type --delay 100 ab
 waitfor "shown ab"
+# A key typed while the demo waited for a repaint is narrowed inside that wait: the outer narrowing
+# then captures and logs its own "shown" line after the inner one's. The demo is ended once each
+# narrowing has been shown, not in the middle of writing a capture.
+n=0
+while [ "$(grep -c '^narrowed ' "$out/narrow-log.txt")" -gt "$(grep -c '^shown ' "$out/narrow-log.txt")" ] && [ $n -lt 400 ]; do
+  sleep 0.05
+  n=$((n + 1))
+done
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exit 0
