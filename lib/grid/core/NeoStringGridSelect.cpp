@@ -107,6 +107,20 @@ bool TNeoStringGrid::TState::PutRowFlag(Integer ARow, bool State, bool RepaintNo
   return true;
 }
 
+void TNeoStringGrid::TState::DropPickedRows(Integer RowIndex, Integer RCount) {
+  Integer kept = 0;
+  for (Integer i = 0; i < FSelectedRows->GetCount(); ++i) {
+    const Integer row = FSelectedRows->GetInteger(i);
+    if (row >= RowIndex && row < RowIndex + RCount) continue;
+    FSelectedRows->SetInteger(kept++, row < RowIndex ? row : row - RCount);
+  }
+  while (FSelectedRows->GetCount() > kept) FSelectedRows->Delete(FSelectedRows->GetCount() - 1);
+  if (RowIndex < static_cast<Integer>(FSelectedRowsListed.size())) {
+    const auto from = FSelectedRowsListed.begin() + RowIndex;
+    FSelectedRowsListed.erase(from, from + std::min<std::ptrdiff_t>(RCount, FSelectedRowsListed.end() - from));
+  }
+}
+
 // Every row of the run picked as SetRowSelect picks it, in order and with its events; the grid is
 // invalidated once at the end instead of row by row, so that a million rows pick at once.
 void TNeoStringGrid::TState::PickRows(Integer First, Integer Last, bool RealRows) {

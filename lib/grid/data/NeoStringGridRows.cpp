@@ -313,6 +313,7 @@ void TNeoStringGrid::TState::DropRowSideEntries(Integer RowIndex, Integer RCount
   if (Disjunct && RowIndex < static_cast<Integer>(FRowSelect.size())) {
     const auto from = FRowSelect.begin() + RowIndex;
     FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, FRowSelect.end() - from));
+    DropPickedRows(RowIndex, RCount);
   }
 }
 

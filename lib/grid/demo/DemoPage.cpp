@@ -335,10 +335,13 @@ void ReportGrid(TNeoStringGrid* G) {
               cell.bottom, G->GetClientWidth(), G->GetClientHeight());
   std::printf(" Selection=%d,%d,%d,%d RowSelected=", s.Left, s.Top, s.Right, s.Bottom);
   bool first = true;
-  // The selected rows as the grid's list keeps them: no walk over the rows.
+  // The selected rows as the grid's list keeps them: no walk over the rows. A row the list keeps
+  // past the grid's rows (the flags of rows removed while rows were not picked apart stay) is not
+  // one of them.
+  const Integer rows = G->GetRowCount() + G->NumHiddenRows();
   for (Integer i = 0; i < G->GetSelectedRowListCount(); ++i) {
     Integer r = G->GetSelectedRowListItem(i);
-    if (!G->GetRowSelect(r)) continue;
+    if (r >= rows || !G->GetRowSelect(r)) continue;
     std::printf(first ? "%d" : ",%d", r);
     first = false;
   }

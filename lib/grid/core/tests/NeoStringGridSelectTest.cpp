@@ -255,8 +255,9 @@ TEST_F(NeoStringGridSelect, CopyingTheRangeIntoRowFlags) {
 }
 
 // The list of rows picked apart keeps the order they were picked in, each row once, below the fixed
-// rows only; unpicking takes a row out and a reset empties it. Removing rows shifts the flags but
-// not the listed rows. A random sequence against a plain list.
+// rows only; unpicking takes a row out and a reset empties it. Removing a row takes its entry out
+// and moves the later rows' entries up with their flags: the list names the picked rows and no
+// others. A random sequence against a plain list.
 TEST_F(NeoStringGridSelect, RowsPickedApartAreListedOnceInTheirOrder) {
   G->SetRowCount(40);
   G->SetFixedRows(1);
@@ -269,7 +270,11 @@ TEST_F(NeoStringGridSelect, RowsPickedApartAreListedOnceInTheirOrder) {
       G->ResetRowSelect();
       model.clear();
     } else if (what == 1 && G->GetRowCount() > 30) {
-      G->RemoveRows(static_cast<Integer>(1 + random() % 20), 1);
+      // The rows after a removed one move up, their flags and their entries with them.
+      const auto removed = static_cast<Integer>(1 + random() % 20);
+      G->RemoveRows(removed, 1);
+      std::erase(model, removed);
+      for (Integer& row : model) row -= row > removed ? 1 : 0;
     } else {
       const auto row = static_cast<Integer>(random() % static_cast<unsigned>(G->GetRowCount()));
       const bool state = random() % 3 != 0;
@@ -279,6 +284,9 @@ TEST_F(NeoStringGridSelect, RowsPickedApartAreListedOnceInTheirOrder) {
       if (state && row >= 1 && at == model.end()) model.push_back(row);
     }
     ASSERT_EQ(SelectedRows(), model) << "step " << step;
+    // The list names the picked rows and no others.
+    for (Integer r = 1; r < G->GetRowCount(); ++r)
+      ASSERT_EQ(G->GetRowSelect(r), std::find(model.begin(), model.end(), r) != model.end()) << "step " << step << " row " << r;
   }
 }
 

@@ -43,6 +43,18 @@ TEST(DemoCommands, AReportWithoutActionsReportsThePageAndEnds) {
   }
 }
 
+// The default page's report lists the picked rows: once the last row was removed it reports the
+// rows that are left (it used to end on the removed row's number, which the grid's list kept).
+TEST(DemoCommands, TheReportAfterRemovingTheLastRowListsTheRowsLeft) {
+  const TCommandRun run = RunCommand(LeakSuppressions() + "ZELK_BACKEND=headless timeout 120 '" +
+                                     std::string(ZELK_NEOGRID_DEMO) +
+                                     "' --rows 12 --actions 'key:ctrl+end,menu:Remove rows' --report 2>&1");
+  EXPECT_EQ(run.Status, 0) << run.Output;
+  EXPECT_NE(run.Output.find("Row=11 "), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("RowSelected="), std::string::npos) << run.Output;
+  EXPECT_EQ(run.Output.find("RowSelected=12"), std::string::npos) << run.Output;
+}
+
 TEST(DemoCommands, SaveAsEveryTextFormatIsReadBackByItsCommonReader) {
   const fs::path dir = RunFolder("save");
   const TDemoOutcome run = RunCommands(
@@ -147,6 +159,8 @@ TEST(DemoCommands, RowCommandsChangeTheRowsTheFileHolds) {
   const TCase cases[] = {
       {"click:1:3,menu:Insert row", {0, 1, 2, 99, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
       {"click:1:3,menu:Remove rows", {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      // The last row, which the report then no longer lists as picked.
+      {"key:ctrl+end,menu:Remove rows", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
       {"click:1:3,menu:Move row up,menu:Move row up", {0, 3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
       {"click:1:3,menu:Move row down", {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12}},
       {"click:1:2,shift-click:1:4,menu:Hide rows", {0, 1, 5, 6, 7, 8, 9, 10, 11, 12}},
