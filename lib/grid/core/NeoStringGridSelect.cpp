@@ -20,6 +20,13 @@ void GrowFlags(std::vector<Byte>& Flags, Integer Size) {
   if (Size > static_cast<Integer>(Flags.size())) Flags.resize(static_cast<std::size_t>(Size), 0);
 }
 
+// Takes the flags of Count entries from Index on out of a flag list (those past its end hold none).
+void EraseFlags(std::vector<Byte>& Flags, Integer Index, Integer Count) {
+  if (Index >= static_cast<Integer>(Flags.size())) return;
+  const auto from = Flags.begin() + Index;
+  Flags.erase(from, from + std::min<std::ptrdiff_t>(Count, Flags.end() - from));
+}
+
 bool FlagAt(const std::vector<Byte>& Flags, Integer Index) {
   return Index >= 0 && Index < static_cast<Integer>(Flags.size()) && Flags[static_cast<std::size_t>(Index)] != 0;
 }
@@ -108,6 +115,8 @@ bool TNeoStringGrid::TState::PutRowFlag(Integer ARow, bool State, bool RepaintNo
 }
 
 void TNeoStringGrid::TState::DropPickedRows(Integer RowIndex, Integer RCount) {
+  EraseFlags(FRowSelect, RowIndex, RCount);
+  EraseFlags(FSelectedRowsListed, RowIndex, RCount);
   Integer kept = 0;
   for (Integer i = 0; i < FSelectedRows->GetCount(); ++i) {
     const Integer row = FSelectedRows->GetInteger(i);
@@ -115,10 +124,6 @@ void TNeoStringGrid::TState::DropPickedRows(Integer RowIndex, Integer RCount) {
     FSelectedRows->SetInteger(kept++, row < RowIndex ? row : row - RCount);
   }
   while (FSelectedRows->GetCount() > kept) FSelectedRows->Delete(FSelectedRows->GetCount() - 1);
-  if (RowIndex < static_cast<Integer>(FSelectedRowsListed.size())) {
-    const auto from = FSelectedRowsListed.begin() + RowIndex;
-    FSelectedRowsListed.erase(from, from + std::min<std::ptrdiff_t>(RCount, FSelectedRowsListed.end() - from));
-  }
 }
 
 // Every row of the run picked as SetRowSelect picks it, in order and with its events; the grid is

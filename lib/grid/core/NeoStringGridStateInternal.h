@@ -1490,9 +1490,9 @@ struct TNeoStringGrid::TState {
   // Rows First .. Last picked apart one after another (with RealRows their real rows, those below
   // RowCount), the grid invalidated once.
   void PickRows(Integer First, Integer Last, bool RealRows);
-  // The row flags of RCount rows from RowIndex on went out of the flag list (the rows after them
-  // moved up): the list of picked rows follows, the removed rows' entries out and the later rows'
-  // renumbered, in the order they were picked.
+  // RCount rows from RowIndex on went away (the rows after them moved up): their pick flags leave
+  // the flag lists, and the list of picked rows follows, the removed rows' entries out and the
+  // later rows' renumbered, in the order they were picked.
   void DropPickedRows(Integer RowIndex, Integer RCount);
   Integer NotifierCount() const;
   // ===== cell navigation (display indexes) =====

@@ -310,11 +310,7 @@ void TNeoStringGrid::RemoveRows(Integer RowIndex, Integer RCount) {
 void TNeoStringGrid::TState::DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct) {
   if (Grid->GetShowModified()->GetEnabled()) DeleteEntries(*FModifiedRows, RowIndex, RCount);
   DeleteEntries(*FEnabledRows, RowIndex, RCount);
-  if (Disjunct && RowIndex < static_cast<Integer>(FRowSelect.size())) {
-    const auto from = FRowSelect.begin() + RowIndex;
-    FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, FRowSelect.end() - from));
-    DropPickedRows(RowIndex, RCount);
-  }
+  if (Disjunct) DropPickedRows(RowIndex, RCount);
 }
 
 // The rows' cells stay with the hidden-row entries that took them: the store only lets go of them,
