@@ -284,8 +284,9 @@ TCellStore::~TCellStore() {
         TRowFree()(std::exchange(row, nullptr));
     }
   }
-  std::sort(rows.begin(), rows.end(), std::greater<>());
-  for (TRow* row : rows) TRowFree()(row);
+  // Rows never moved stand in rising addresses already.
+  if (!std::is_sorted(rows.begin(), rows.end(), std::less<>())) std::sort(rows.begin(), rows.end(), std::less<>());
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) TRowFree()(*row);
 }
 
 TCellStore::TRow*& TCellStore::RowForWrite(Integer ARow, std::uint32_t Capacity) {
