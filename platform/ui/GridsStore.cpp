@@ -263,8 +263,8 @@ void TCellStore::TRow::DropEmptyExtras() {
 TCellStore::TCellStore() = default;
 
 // The rows go back to the pool from the highest address down: its lists give the last block freed
-// out first, so the next store's rows (a file opened after a sorted one, a grid built anew) come
-// in rising addresses as freshly made ones do, rather than in the order a sort left them in, which
+// out first, so the next store's rows (a grid built anew after a sorted one was freed) come in
+// rising addresses as freshly made ones do, rather than in the order a sort left them in, which
 // scatters every pass over the rows across the memory.
 TCellStore::~TCellStore() {
   std::vector<TRow*> rows;
