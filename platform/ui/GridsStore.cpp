@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 #include <vector>
@@ -260,7 +261,33 @@ void TCellStore::TRow::DropEmptyExtras() {
 }
 
 TCellStore::TCellStore() = default;
-TCellStore::~TCellStore() = default;
+
+// The rows go back to the pool from the highest address down: its lists give the last block freed
+// out first, so the next store's rows (a grid built anew after a sorted one was freed) come in
+// rising addresses as freshly made ones do, rather than in the order a sort left them in, which
+// scatters every pass over the rows across the memory.
+TCellStore::~TCellStore() {
+  std::vector<TRow*> rows;
+  try {
+    rows.reserve(static_cast<std::size_t>(FFilledRows));
+  } catch (const std::bad_alloc&) {
+    return;   // no room for the list: the pages free their rows as they stand
+  }
+  for (const std::unique_ptr<TPage>& page : FPages) {
+    if (!page) continue;
+    for (TRow*& row : page->Slots) {
+      if (!row) continue;
+      // A row past the count the list was made for goes at once.
+      if (rows.size() < rows.capacity())
+        rows.push_back(std::exchange(row, nullptr));
+      else
+        TRowFree()(std::exchange(row, nullptr));
+    }
+  }
+  // Rows never moved stand in rising addresses already.
+  if (!std::is_sorted(rows.begin(), rows.end(), std::less<>())) std::sort(rows.begin(), rows.end(), std::less<>());
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) TRowFree()(*row);
+}
 
 TCellStore::TRow*& TCellStore::RowForWrite(Integer ARow, std::uint32_t Capacity) {
   auto page = static_cast<std::size_t>(ARow >> PageBits);

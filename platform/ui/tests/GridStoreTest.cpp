@@ -983,4 +983,30 @@ TEST(GridStoreBlocksTest, RowsAndTextsOfEverySizeKeepTheirOwnCellsAcrossStores) 
   }
 }
 
+// A store freed after its rows were shuffled (as a sort leaves them) hands its blocks on so that
+// the next store of the same shape, filled row by row, gets its rows in rising addresses, as rows
+// made afresh come: every later pass over the rows then reads the memory in order rather than all
+// over it. The rows' texts lie in the rows' own blocks, so their addresses tell where the rows are.
+TEST(GridStoreBlocksTest, AStoreFreedAfterItsRowsWereShuffledLeavesTheNextStoresRowsInOrder) {
+  constexpr Integer Rows = 20000;
+  std::mt19937 rng(1217);
+  const auto fill = [](grids::TCellStore& Store) {
+    for (Integer r = 0; r < Rows; ++r) Store.SetText(0, r, IntToStr(r));
+  };
+  for (const bool shuffled : {true, false}) {
+    auto first = std::make_unique<grids::TCellStore>();
+    fill(*first);
+    if (shuffled)
+      for (Integer r = Rows - 1; r > 0; --r) first->ExchangeRows(r, static_cast<Integer>(rng() % static_cast<unsigned>(r + 1)));
+    first.reset();
+    grids::TCellStore next;
+    fill(next);
+    for (Integer r = 0; r < Rows; ++r) {
+      ASSERT_EQ(next.Text(0, r), StringView(IntToStr(r))) << "row " << r;
+      if (r == 0) continue;
+      ASSERT_LT(next.Text(0, r - 1).data(), next.Text(0, r).data()) << "row " << r << (shuffled ? ", shuffled" : "");
+    }
+  }
+}
+
 }  // namespace
