@@ -2,6 +2,7 @@
 // properties object; these routines attach, find, test and remove it, and keep the shared graphic
 // of the row check boxes that column 0 shows under HotmailRowSelect.
 #include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/cells/NeoNodeMarkInternal.h"
 #include "lib/grid/cells/NeoSummaryMarkInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -17,6 +18,17 @@ public:
   TSummaryMark() { SetCellType(ctSummary); }
 };
 
+class TNodeMark final : public TCellGraphic {
+  ZELK_CLASS(TNodeMark, TCellGraphic)
+public:
+  TNodeMark() {
+    SetCellType(ctNode);
+    SetCellHAlign(haBeforeText);
+    SetCellVAlign(vaCenter);
+    SetCellVar(Variant(-1));
+  }
+};
+
 }  // namespace
 
 TCellGraphic* SummaryMark() {
@@ -25,9 +37,62 @@ TCellGraphic* SummaryMark() {
   return mark;
 }
 
-TCellGraphic* TNeoStringGrid::TState::OwnCellGraphic(Integer ACol, Integer ARow) {
+TCellGraphic* NodeMark() {
+  // Never destroyed, as the summary mark.
+  static TCellGraphic* const mark = new TNodeMark;
+  return mark;
+}
+
+TCellGraphic* TNeoStringGrid::TState::HeldCellGraphic(Integer ACol, Integer ARow) {
   if (ACol < 0 || ARow < 0) return nullptr;
   return dynamic_cast<TCellGraphic*>(Grid->GetGraphicObjectEx(ACol, ARow));
+}
+
+TCellGraphic* TNeoStringGrid::TState::OwnCellGraphic(Integer ACol, Integer ARow) {
+  return OwnedGraphic(ACol, ARow, HeldCellGraphic(ACol, ARow));
+}
+
+namespace {
+
+// A node's graphic as a new node's is made (every field a new node sets, in the same order), with
+// the node's state.
+void FillNodeGraphic(TCellGraphic& Graphic, const TCellProperties::TNodeFields& Node) {
+  Graphic.SetCellType(ctNode);
+  Graphic.SetCellAngle(Node.Row);
+  Graphic.SetCellBoolean(Node.Collapsed);
+  Graphic.SetCellIndex(Node.Span);
+  Graphic.SetCellHAlign(haBeforeText);
+  Graphic.SetCellVAlign(vaCenter);
+  Graphic.SetCellErrFrom(Node.SubNodes);
+  Graphic.SetCellVar(Variant(-1));
+}
+
+}  // namespace
+
+TCellGraphic* TNeoStringGrid::TState::OwnedGraphic(Integer ACol, Integer ARow, TCellGraphic* Held) {
+  if (Held != NodeMark()) return Held;
+  TCellProperties* props = Grid->GetCellProperties(ACol, ARow);
+  auto graphic = std::make_unique<TCellGraphic>();
+  FillNodeGraphic(*graphic, props->GetNodeFields());
+  props->SetNodeFields({});
+  props->SetGraphicObject(graphic.get());
+  return graphic.release();
+}
+
+TCellGraphic* TNeoStringGrid::TState::CellGraphicToRead(Integer ACol, Integer ARow) {
+  const bool rowCheck = ACol == 0 && FMouseActions->GetHotmailRowSelect();
+  if (rowCheck || HeldCellGraphic(ACol, ARow) != NodeMark()) return Grid->GetCellGraphic(ACol, ARow);
+  FNodeView = std::make_shared<TCellGraphic>();
+  FillNodeGraphic(*FNodeView, Grid->PropsOrNull(ACol, ARow)->GetNodeFields());
+  return FNodeView.get();
+}
+
+TCellGraphic* TNeoStringGrid::TState::BaseGraphicForKind(Integer ACol, Integer ARow) {
+  if (ACol < 0 || ARow < 0) return nullptr;
+  const TPoint b = Grid->BaseCell(ACol, ARow);
+  const bool rowCheck = b.x == 0 && FMouseActions->GetHotmailRowSelect();
+  if (!rowCheck && HeldCellGraphic(b.x, b.y) == NodeMark()) return NodeMark();
+  return Grid->GetCellGraphic(b.x, b.y);
 }
 
 bool TNeoStringGrid::TState::IsCellAddress(Integer ACol, Integer ARow) {
@@ -44,7 +109,7 @@ TCellGraphic* TNeoStringGrid::GetCellGraphic(Integer ACol, Integer ARow) {
   TObject* slot = GetGraphicObjectEx(ACol, ARow);
   auto* own = dynamic_cast<TCellGraphic*>(slot);
   if (slot && !own) return nullptr;
-  if (ACol != 0 || !St().FMouseActions->GetHotmailRowSelect()) return own;
+  if (ACol != 0 || !St().FMouseActions->GetHotmailRowSelect()) return St().OwnedGraphic(ACol, ARow, own);
   TCellGraphic* shared = St().RowCheckGraphic();
   shared->SetCellType(ctRowCheckBox);
   if (ARow == 0) {
@@ -69,7 +134,7 @@ TCellType TNeoStringGrid::GetCellType(Integer ACol, Integer ARow) {
 }
 
 bool TNeoStringGrid::GetCellEmpty(Integer ACol, Integer ARow) {
-  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
+  const TCellGraphic* g = St().HeldCellGraphic(ACol, ARow);
   return !g || (g->GetCellType() == ctNone && g->GetCellComment().empty());
 }
 
@@ -80,7 +145,7 @@ TCellGraphic* TNeoStringGrid::TState::BaseCellGraphic(Integer ACol, Integer ARow
 }
 
 bool TNeoStringGrid::HasCellTypeIn(Integer ACol, Integer ARow, TCellTypes Kinds) {
-  TCellGraphic* g = St().BaseCellGraphic(ACol, ARow);
+  const TCellGraphic* g = St().BaseGraphicForKind(ACol, ARow);
   return g && Kinds.Contains(g->GetCellType());
 }
 
@@ -90,7 +155,8 @@ TCellGraphic* TNeoStringGrid::TState::CellGraphicOfType(Integer ACol, Integer AR
 }
 
 void TNeoStringGrid::TState::FreeCellGraphic(TCellGraphic* Graphic) {
-  if (!Graphic || IsSharedKind(Graphic->GetCellType()) || Graphic == FRowCheckGraphic.get() || Graphic == SummaryMark())
+  if (!Graphic || IsSharedKind(Graphic->GetCellType()) || Graphic == FRowCheckGraphic.get() || Graphic == SummaryMark() ||
+      Graphic == NodeMark())
     return;
   if (Graphic->GetCellCreated()) {
     FImageIds.erase(Graphic->GetCellBitmap());
@@ -100,7 +166,8 @@ void TNeoStringGrid::TState::FreeCellGraphic(TCellGraphic* Graphic) {
 }
 
 // The cell's own graphic is read from the slot: the shared row check box that GetCellGraphic may
-// answer in column 0 stands for it but is not it, and is never freed.
+// answer in column 0 stands for it but is not it, and is never freed. A node holding the node mark
+// gets its graphic first, so that whatever reads the cell meanwhile finds the node as it was.
 void TNeoStringGrid::TState::PlaceCellGraphic(Integer ACol, Integer ARow, TCellGraphic* Graphic) {
   TCellGraphic* old = OwnCellGraphic(ACol, ARow);
   if (Grid->GetGridCell(ACol, ARow).empty()) {
@@ -125,6 +192,7 @@ TCellGraphic* TNeoStringGrid::CreateCellGraphic(Integer ACol, Integer ARow) {
 }
 
 bool TNeoStringGrid::RemoveCellGraphic(Integer ACol, Integer ARow) {
+  // As PlaceCellGraphic: a node holding the node mark gets its graphic first.
   TCellGraphic* own = St().OwnCellGraphic(ACol, ARow);
   if (!own) return false;
   SetGraphicObjectEx(ACol, ARow, nullptr);

@@ -16,7 +16,7 @@ void TNeoStringGrid::AddScrollBar(Integer ACol, Integer ARow, bool AutoRange) {
 }
 
 TCellGraphic* TNeoStringGrid::TState::BaseScrollBar(Integer ACol, Integer ARow) {
-  TCellGraphic* g = BaseCellGraphic(ACol, ARow);
+  TCellGraphic* g = BaseGraphicForKind(ACol, ARow);
   return g && g->GetCellType() == ctScrollbar ? g : nullptr;
 }
 

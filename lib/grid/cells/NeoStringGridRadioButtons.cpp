@@ -39,7 +39,7 @@ void TNeoStringGrid::RemoveRadioButtonColumn(Integer ACol) {
 }
 
 TCellGraphic* TNeoStringGrid::TState::BaseRadioButton(Integer ACol, Integer ARow) {
-  TCellGraphic* g = BaseCellGraphic(ACol, ARow);
+  TCellGraphic* g = BaseGraphicForKind(ACol, ARow);
   return g && g->GetCellType() == ctRadioButton ? g : nullptr;
 }
 
@@ -163,13 +163,13 @@ bool TNeoStringGrid::SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio) {
 }
 
 TStrings* TNeoStringGrid::GetRadioStrings(Integer ACol, Integer ARow) {
-  TCellGraphic* g = St().BaseCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().BaseGraphicForKind(ACol, ARow);
   return g && g->GetCellType() == ctRadio ? dynamic_cast<TStrings*>(g->GetCellBitmap()) : nullptr;
 }
 
 bool TNeoStringGrid::TState::GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal,
                                    Integer& Index) {
-  TCellGraphic* g = BaseCellGraphic(ACol, ARow);
+  TCellGraphic* g = BaseGraphicForKind(ACol, ARow);
   if (!g || g->GetCellType() != ctRadio) return false;
   Items = dynamic_cast<TStrings*>(g->GetCellBitmap());
   Horizontal = g->GetCellBoolean();

@@ -87,6 +87,13 @@ const String* TCellProperties::NoFontName() {
 // A group header's node cell takes one pooled block of 128 bytes.
 static_assert(sizeof(TCellProperties) <= 128);
 
+void TCellProperties::SetNodeFields(const TNodeFields& Value) {
+  FNodeSpan = Value.Span;
+  FNodeSubNodes = Value.SubNodes;
+  FNodeRow = Value.Row;
+  FNodeCollapsed = Value.Collapsed;
+}
+
 void TCellProperties::SetFontName(const String& Value) {
   if (*FFontName != Value) FFontName = KeptFontName(Value);
 }
@@ -126,6 +133,7 @@ void TCellProperties::Assign(TPersistent* Source) {
   FNodeLevel = s->FNodeLevel;
   FControl = s->FControl;
   FMergeCollaps = s->FMergeCollaps;
+  SetNodeFields(s->GetNodeFields());
 }
 
 // ---------------------------------------------------------------------------------------------

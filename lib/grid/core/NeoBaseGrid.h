@@ -131,6 +131,19 @@ public:
   bool GetMergeCollaps() const { return FMergeCollaps; }
   void SetMergeCollaps(bool Value) { FMergeCollaps = Value; }
 
+  // A node's state while its node cell holds the shared node mark in place of a graphic of its
+  // own (the string grid's node routines read and write it; a graphic of the cell's own, once
+  // made, holds it instead): its span, its sub-node count, the row it was made on, whether it is
+  // contracted. Copied with the cell's settings.
+  struct TNodeFields {
+    Integer Span = 0;
+    Integer SubNodes = 0;
+    Integer Row = 0;
+    bool Collapsed = false;
+  };
+  TNodeFields GetNodeFields() const { return {FNodeSpan, FNodeSubNodes, FNodeRow, FNodeCollapsed}; }
+  void SetNodeFields(const TNodeFields& Value);
+
   // The base cell of (ACol, ARow) when these are its properties: (ACol - span X, ARow - span Y)
   // for a non-base cell of a block, else the cell itself.
   TPoint BaseOf(Integer ACol, Integer ARow) const;
@@ -146,8 +159,8 @@ private:
   static const String* NoFontName();
 
   // Pointers first, then the 4-byte fields, then the enumerations and flags in a byte each: no
-  // padding between them, 120 bytes (a grid may hold a million of these, one in each group
-  // header's node cell).
+  // padding between them, 128 bytes, one pooled block (a grid may hold a million of these, one in
+  // each group header's node cell, the node's state with them).
   TBaseGrid* FOwnerGrid;
   NativeUInt FObject = 0;
   TObject* FGraphicObject = nullptr;
@@ -166,6 +179,9 @@ private:
   TColor FBorderColor = 0;
   Integer FPaintID = 0;
   Integer FNodeLevel = 0;
+  Integer FNodeSpan = 0;
+  Integer FNodeSubNodes = 0;
+  Integer FNodeRow = 0;
   std::uint8_t FBrushStyle = bsSolid;
   std::uint8_t FAlignment = taLeftJustify;
   std::uint8_t FVAlignment = vtaTop;
@@ -177,6 +193,7 @@ private:
   bool FIsBaseCell = true;
   bool FReadOnly = false;
   bool FMergeCollaps = false;
+  bool FNodeCollapsed = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,10 @@ public:
   TSharedCellLook* Partner = nullptr;
 };
 
+bool SameNodeFields(const TCellProperties::TNodeFields& A, const TCellProperties::TNodeFields& B) {
+  return A.Span == B.Span && A.SubNodes == B.SubNodes && A.Row == B.Row && A.Collapsed == B.Collapsed;
+}
+
 // Equal in every setting; the paint pass's mark on a merged block's base is no part of a look.
 bool SameLook(const TCellProperties& A, const TCellProperties& B) {
   return A.GetCellObject() == B.GetCellObject() && A.GetGraphicObject() == B.GetGraphicObject() &&
@@ -29,7 +33,8 @@ bool SameLook(const TCellProperties& A, const TCellProperties& B) {
          A.GetCalcObject() == B.GetCalcObject() && A.GetNodeLevel() == B.GetNodeLevel() &&
          A.GetEditor() == B.GetEditor() && A.GetFontName() == B.GetFontName() &&
          A.GetReadOnly() == B.GetReadOnly() && A.GetGradientDirection() == B.GetGradientDirection() &&
-         A.GetControl() == B.GetControl() && A.GetMergeCollaps() == B.GetMergeCollaps();
+         A.GetControl() == B.GetControl() && A.GetMergeCollaps() == B.GetMergeCollaps() &&
+         SameNodeFields(A.GetNodeFields(), B.GetNodeFields());
 }
 
 // Never destroyed: a grid freed late at exit may still let go of one.
@@ -103,4 +108,5 @@ void CopyCellLook(const TCellProperties& From, TCellProperties& To) {
   To.SetGradientDirection(From.GetGradientDirection());
   To.SetControl(From.GetControl());
   To.SetMergeCollaps(From.GetMergeCollaps());
+  To.SetNodeFields(From.GetNodeFields());
 }

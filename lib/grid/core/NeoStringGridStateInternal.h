@@ -204,6 +204,8 @@ struct TNeoStringGrid::TState {
   // ---- cell objects: the shared row check box (a shared owner, incomplete here) and the ids
   // GetCellImageIdx gives bitmaps and icons
   std::shared_ptr<TCellGraphic> FRowCheckGraphic;
+  // The graphic CellGraphicToRead last gave for a node holding the node mark (a shared owner too).
+  std::shared_ptr<TCellGraphic> FNodeView;
   std::unordered_map<const TObject*, Integer> FImageIds;
   Integer FLastImageId = 0;
   // Owned option groups whose classes other folders declare (complete where the grid is destroyed).
@@ -931,8 +933,25 @@ struct TNeoStringGrid::TState {
   void MoveModifiedFlag(Integer FromIndex, Integer ToIndex);
   class TArrowWindow* ArrowWindow(Integer Index);
   // ===== cell objects: attach, query and remove cell graphics (cells/NeoStringGridCell*.cpp) =====
-  // The graphic of the cell's slot when it is a TCellGraphic (no shared graphic).
+  // The graphic of the cell's slot when it is a TCellGraphic (no shared row check box), as held:
+  // the shared node mark for a node no caller took the graphic of (for its kind, or to let go of).
+  TCellGraphic* HeldCellGraphic(Integer ACol, Integer ARow);
+  // The same, the cell's own: a node holding the node mark gets its graphic first.
   TCellGraphic* OwnCellGraphic(Integer ACol, Integer ARow);
+  // Held (the cell's held graphic) or, for the node mark, the graphic of the cell's own made for
+  // it from the node's state in the cell's properties, which the graphic holds from then on.
+  TCellGraphic* OwnedGraphic(Integer ACol, Integer ARow, TCellGraphic* Held);
+  // The cell's graphic for a reader that writes nothing through it, as GetCellGraphic gives it,
+  // but for a node holding the node mark: a graphic of the state's own made as the cell's own
+  // would be, valid until the next call (no graphic of the cell's own is made).
+  TCellGraphic* CellGraphicToRead(Integer ACol, Integer ARow);
+  // The base cell's graphic for a look at its kind alone: as BaseCellGraphic gives it, but the
+  // node mark itself where a node holds it (no graphic of the cell's own made; write nothing).
+  TCellGraphic* BaseGraphicForKind(Integer ACol, Integer ARow);
+  // The state of the node in the cell (ACol, ARow) that holds Held (a ctNode graphic) and the
+  // same written there: in the graphic, or beside the node mark in the cell's properties.
+  TCellProperties::TNodeFields NodeFieldsIn(Integer ACol, Integer ARow, const TCellGraphic& Held);
+  void SetNodeFieldsIn(Integer ACol, Integer ARow, TCellGraphic& Held, const TCellProperties::TNodeFields& Value);
   // The graphic of the addressed cell when it is of kind T.
   TCellGraphic* CellGraphicOfType(Integer ACol, Integer ARow, TCellType T);
   TCellGraphic* BaseCellGraphic(Integer ACol, Integer ARow);
@@ -1265,8 +1284,13 @@ struct TNeoStringGrid::TState {
   // Before the rows lifted open at display row ToIndex (counted without them): the hidden rows
   // from there on make room for the whole move, and the lifted ones go back into it.
   void LandMovedRows(Integer ToIndex, TLiftedRows Lifted);
-  // The ctNode graphic of display row ARow's node-column cell; nullptr when the row is no node.
+  // The ctNode graphic of display row ARow's node-column cell as held (the node mark for a node
+  // whose state its cell's properties keep); nullptr when the row is no node.
   TCellGraphic* NodeGraphic(Integer ARow);
+  // The state of the node at display row ARow wherever it is held (all zero for no node), and
+  // the same written there: every node routine reads and writes a node through these.
+  TCellProperties::TNodeFields NodeFields(Integer ARow);
+  void SetNodeFields(Integer ARow, const TCellProperties::TNodeFields& Value);
   // The node's state and the merge collapse of its row's cells.
   void SetNodeCollapsed(Integer ARow, bool Collapsed);
   // The first node row after display row ARow; RowCount when none.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/cells/NeoNodeMarkInternal.h"
 #include "lib/grid/cells/NeoSummaryMarkInternal.h"
 #include "lib/grid/core/NeoSharedCellLookInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
@@ -274,6 +275,8 @@ void CloseSubGroup(TNeoStringGrid& Grid, Integer Sub, Integer End, Integer S) {
 
 bool IsSubHeaderOf(TNeoStringGrid& Grid, Integer ARow, Integer S) {
   if (!Grid.IsNode(ARow)) return false;
+  // A node no caller took the graphic of holds the node mark, whose CellVar is -1: no sub-header.
+  if (Grid.St().HeldCellGraphic(0, ARow) == NodeMark()) return false;
   const TCellGraphic* graphic = Grid.GetCellGraphic(0, ARow);
   return graphic && graphic->GetCellVar() == Variant(S);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/cells/NeoNodeMarkInternal.h"
 #include "lib/grid/cells/NeoSummaryMarkInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSharedCellLookInternal.h"
@@ -45,6 +46,35 @@ TCellGraphic* TNeoStringGrid::TState::NodeGraphic(Integer ARow) {
   return RowMarkGraphic(*Grid, FMouseActions->GetHotmailRowSelect(), Grid->GetNodeColumn(), ARow, ctNode);
 }
 
+// The node's state where it is held: in the node cell's own graphic, or beside the node mark in
+// the cell's properties.
+TCellProperties::TNodeFields TNeoStringGrid::TState::NodeFieldsIn(Integer ACol, Integer ARow,
+                                                                  const TCellGraphic& Held) {
+  if (&Held == NodeMark()) return Grid->PropsOrNull(ACol, ARow)->GetNodeFields();
+  return {Held.GetCellIndex(), Held.GetCellErrFrom(), Held.GetCellAngle(), Held.GetCellBoolean()};
+}
+
+void TNeoStringGrid::TState::SetNodeFieldsIn(Integer ACol, Integer ARow, TCellGraphic& Held,
+                                             const TCellProperties::TNodeFields& Value) {
+  if (&Held == NodeMark()) {
+    Grid->GetCellProperties(ACol, ARow)->SetNodeFields(Value);
+    return;
+  }
+  Held.SetCellIndex(Value.Span);
+  Held.SetCellErrFrom(Value.SubNodes);
+  Held.SetCellAngle(Value.Row);
+  Held.SetCellBoolean(Value.Collapsed);
+}
+
+TCellProperties::TNodeFields TNeoStringGrid::TState::NodeFields(Integer ARow) {
+  const TCellGraphic* graphic = NodeGraphic(ARow);
+  return graphic ? NodeFieldsIn(Grid->GetNodeColumn(), ARow, *graphic) : TCellProperties::TNodeFields{};
+}
+
+void TNeoStringGrid::TState::SetNodeFields(Integer ARow, const TCellProperties::TNodeFields& Value) {
+  if (TCellGraphic* graphic = NodeGraphic(ARow)) SetNodeFieldsIn(Grid->GetNodeColumn(), ARow, *graphic, Value);
+}
+
 bool TNeoStringGrid::IsNode(Integer ARow) { return St().NodeGraphic(ARow) != nullptr; }
 
 bool TNeoStringGrid::IsSummary(Integer ARow) {
@@ -58,10 +88,7 @@ void TNeoStringGrid::MarkSummaryRow(Integer ARowReal) {
   if (St().IsCellAddress(0, row)) St().PlaceCellGraphic(0, row, SummaryMark());
 }
 
-bool TNeoStringGrid::GetNodeState(Integer ARow) {
-  const TCellGraphic* graphic = St().NodeGraphic(ARow);
-  return graphic && graphic->GetCellBoolean();
-}
+bool TNeoStringGrid::GetNodeState(Integer ARow) { return St().NodeFields(ARow).Collapsed; }
 
 void TNeoStringGrid::SetNodeState(Integer ARow, bool Value) {
   if (!IsNode(ARow) || GetNodeState(ARow) == Value) return;
@@ -75,36 +102,37 @@ Integer TNeoStringGrid::GetNodeLevel(Integer ARow) {
   return IsNode(ARow) ? GetCellNodeLevel(GetNodeColumn(), ARow) : -1;
 }
 
-Integer TNeoStringGrid::GetNodeSpan(Integer ARow) {
-  const TCellGraphic* graphic = St().NodeGraphic(ARow);
-  return graphic ? graphic->GetCellIndex() : -1;
-}
+Integer TNeoStringGrid::GetNodeSpan(Integer ARow) { return IsNode(ARow) ? St().NodeFields(ARow).Span : -1; }
 
 void TNeoStringGrid::SetNodeSpan(Integer ARow, Integer Span) {
-  TCellGraphic* graphic = St().NodeGraphic(ARow);
-  if (!graphic) return;
-  graphic->SetCellIndex(Span);
+  if (!IsNode(ARow)) return;
+  TCellProperties::TNodeFields node = St().NodeFields(ARow);
+  node.Span = Span;
+  St().SetNodeFields(ARow, node);
   const Integer level = GetNodeLevel(ARow);
   for (Integer r = ARow; r < ARow + Span && r < GetRowCount(); ++r) SetCellNodeLevel(GetNodeColumn(), r, level);
   InvalidateCol(RealToDisplCol(GetNodeColumn()));
 }
 
 void TNeoStringGrid::TState::UpdateNodeSpan(Integer ARow, Integer Delta) {
-  if (TCellGraphic* graphic = NodeGraphic(ARow)) graphic->SetCellIndex(graphic->GetCellIndex() + Delta);
+  TCellProperties::TNodeFields node = NodeFields(ARow);
+  node.Span += Delta;
+  SetNodeFields(ARow, node);
 }
 
-Integer TNeoStringGrid::GetSubNodeCount(Integer ARow) {
-  const TCellGraphic* graphic = St().NodeGraphic(ARow);
-  return graphic ? graphic->GetCellErrFrom() : 0;
-}
+Integer TNeoStringGrid::GetSubNodeCount(Integer ARow) { return St().NodeFields(ARow).SubNodes; }
 
 void TNeoStringGrid::TState::UpdateSubNodeCount(Integer ARow, Integer Delta) {
-  if (TCellGraphic* graphic = NodeGraphic(ARow)) graphic->SetCellErrFrom(graphic->GetCellErrFrom() + Delta);
+  TCellProperties::TNodeFields node = NodeFields(ARow);
+  node.SubNodes += Delta;
+  SetNodeFields(ARow, node);
 }
 
 void TNeoStringGrid::TState::ChangeNodeCounts(Integer ARow, Integer Delta) {
-  UpdateNodeSpan(ARow, Delta);
-  UpdateSubNodeCount(ARow, Delta);
+  TCellProperties::TNodeFields node = NodeFields(ARow);
+  node.Span += Delta;
+  node.SubNodes += Delta;
+  SetNodeFields(ARow, node);
 }
 
 Integer TNeoStringGrid::GetNodeSpanType(Integer ARow) {
@@ -130,9 +158,10 @@ Integer TNeoStringGrid::TState::NodeBlockLast(Integer ARow) {
 }
 
 void TNeoStringGrid::TState::SetNodeCollapsed(Integer ARow, bool Collapsed) {
-  TCellGraphic* graphic = NodeGraphic(ARow);
-  if (!graphic) return;
-  graphic->SetCellBoolean(Collapsed);
+  if (!NodeGraphic(ARow)) return;
+  TCellProperties::TNodeFields node = NodeFields(ARow);
+  node.Collapsed = Collapsed;
+  SetNodeFields(ARow, node);
   for (Integer c = 0; c < Grid->GetColCount(); ++c) {
     if (!Grid->HasCellProperties(c, ARow)) continue;
     if (TObject* shared = Grid->GetGridObject(c, ARow); IsSharedCellLook(shared))
@@ -149,16 +178,13 @@ void TNeoStringGrid::AddNode(Integer ARowReal, Integer Span) {
   if (Span <= 0) return;
   const Integer row = RealToDisplRow(ARowReal), col = GetNodeColumn();
   if (row < 0 || row >= GetRowCount()) return;
-  TCellGraphic* graphic = CreateCellGraphic(col, row);
-  if (!graphic) return;
-  graphic->SetCellType(ctNode);
-  graphic->SetCellAngle(row);
-  graphic->SetCellBoolean(false);
-  graphic->SetCellIndex(Span);
-  graphic->SetCellHAlign(haBeforeText);
-  graphic->SetCellVAlign(vaCenter);
-  graphic->SetCellErrFrom(0);
-  graphic->SetCellVar(Variant(-1));
+  if (!St().IsCellAddress(col, row)) return;
+  // The node mark and the node's state beside it: the cell's own graphic is made when a caller
+  // asks for it.
+  St().PlaceCellGraphic(col, row, NodeMark());
+  // Written where the node is held now (a reader on the way may have given the cell its graphic).
+  if (TCellGraphic* held = St().HeldCellGraphic(col, row); held && held->GetCellType() == ctNode)
+    St().SetNodeFieldsIn(col, row, *held, {Span, 0, row, false});
   for (Integer r = row; r < row + Span && r < GetRowCount(); ++r) SetCellNodeLevel(col, r, GetCellNodeLevel(col, r) + 1);
   if (St().FNumNodes == 0) InvalidateCol(RealToDisplCol(col));
   ++St().FNumNodes;

@@ -275,7 +275,7 @@ void TNeoStringGrid::TState::WriteBinStreamRect(const TRect& Rect, TStream* Stre
       if (!source) continue;
 
       // Asked of every cell: a descendant may give a cell a graphic its properties do not hold.
-      TCellGraphic* graphic = Grid->GetCellGraphic(rc, r);
+      TCellGraphic* graphic = Grid->St().CellGraphicToRead(rc, r);
       const TCellType kind = graphic ? graphic->GetCellType() : ctEmpty;
       TGridCellPropIO& cellProp = carriers.CellProp;
       cellProp.GetCellProperties()->Assign(source);

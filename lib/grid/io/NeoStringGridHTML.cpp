@@ -237,7 +237,7 @@ private:
   // The width attribute of a cell Width pixels wide, none for a width below 0.
   String WidthAttribute(Integer Width) const;
   // The content of a data cell by its graphic kind; UpperClose asks for the classic "</TD>".
-  String DataContent(TCellGraphic* Graphic, Integer RealCol, Integer ARow, const String& Cell, const String& Text,
+  String DataContent(const TCellGraphic* Graphic, Integer RealCol, Integer ARow, const String& Cell, const String& Text,
                      bool& UpperClose);
   String ImageRef(TGraphic* Graphic);
   String ImageListRef(TCustomImageList* List, Integer Index);
@@ -681,7 +681,7 @@ String THTMLWriter::ImageListRef(TCustomImageList* List, Integer Index) {
   return ImageRef(&bitmap);
 }
 
-String THTMLWriter::DataContent(TCellGraphic* g, Integer RealCol, Integer ARow, const String& Cell,
+String THTMLWriter::DataContent(const TCellGraphic* g, Integer RealCol, Integer ARow, const String& Cell,
                                 const String& Text, bool& UpperClose) {
   UpperClose = false;
   TCustomImageList* list = FGrid.GetCellImageList();
@@ -819,8 +819,8 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
     const std::uint32_t lookIndex = looks[next++];
     const TKnownLook& look = FLooks[lookIndex];
     const StringView width = Header ? StringView() : StringView(FDataWidths[static_cast<std::size_t>(c - R.Left)]);
-    TCellGraphic* graphic = FSettings.GetExportImages() && !(noGraphics && (real != 0 || !hotmail))
-                                ? FGrid.GetCellGraphic(real, ARow)
+    const TCellGraphic* graphic = FSettings.GetExportImages() && !(noGraphics && (real != 0 || !hotmail))
+                                      ? FGrid.St().CellGraphicToRead(real, ARow)
                                 : nullptr;
     if (!graphic && noObjects && (plainTexts || PlainCellTexts())) {
       AddPlainCell(PlainStartTag(lookIndex, c - R.Left, width), cell);
