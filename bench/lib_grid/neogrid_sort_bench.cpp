@@ -10,6 +10,10 @@
 //       ShownWord, ShownNumber (11, 12): only the row numbers stored, the other texts computed
 //         from them by a display-text handler when asked for, as the demo's default page has it.
 //     The counters report Compares and Swaps of one sort.
+//   SortRefilled/<case>/N: the same grid sorted by the case's column (untimed), then emptied as the
+//     demo's Open CSV empties it (ClearAll, one row left) and filled again with the same texts, row
+//     by row (untimed): the sort after it timed, as a user's header click on a file opened into a
+//     grid sorted before meets it. The order is the fresh grid's.
 //   QtSort/<case>/N: a QSortFilterProxyModel over a QAbstractTableModel of the same texts (for the
 //     shown cases a model whose data() computes each text from the row's number as the handler
 //     does), sort(column) with a lessThan doing the same conversion (QString order, toDouble, the
@@ -126,6 +130,13 @@ void CheckOrder(benchmark::State& State, uint64_t Hash) {
   if (!first && at->second != Hash) State.SkipWithError("the order differs from the other sides'");
 }
 
+// The bench's texts into rows 1 .. Rows (with Shown only the row numbers).
+void Fill(TNeoStringGrid* Grid, int Rows, bool Shown) {
+  Grid->SetRowCount(Rows + 1);
+  for (int r = 0; r < Rows; ++r)
+    for (int c = 0; c < (Shown ? 1 : Cols); ++c) Grid->SetCells(c, r + 1, TextAt(Rows, r, c));
+}
+
 // A grid of the size and kind asked for, built afresh (the one before freed first): as the sort
 // page builds it, or with Shown as the default page does.
 TNeoStringGrid* SortGrid(int Rows, bool Shown) {
@@ -139,9 +150,7 @@ TNeoStringGrid* SortGrid(int Rows, bool Shown) {
   grid->SetBounds(0, 0, 600, 400);
   grid->SetColCount(Cols);
   grid->SetFixedCols(0);
-  grid->SetRowCount(Rows + 1);
-  for (int r = 0; r < Rows; ++r)
-    for (int c = 0; c < (Shown ? 1 : Cols); ++c) grid->SetCells(c, r + 1, TextAt(Rows, r, c));
+  Fill(grid, Rows, Shown);
   if (Shown) {
     TNeoStringGrid* g = grid;
     grid->OnGetDisplText = [g, Rows](TObject*, Integer ACol, Integer ARow, String& Value) {
@@ -176,6 +185,27 @@ void BM_Sort(benchmark::State& State) {
   }
   State.counters["Compares"] = compares;
   State.counters["Swaps"] = swaps;
+}
+
+void BM_SortRefilled(benchmark::State& State) {
+  const auto which = static_cast<TSortCase>(State.range(0));
+  const int rows = static_cast<int>(State.range(1));
+  for (auto _ : State) {
+    State.PauseTiming();
+    TNeoStringGrid* grid = SortGrid(rows, Shown(which));
+    grid->Sort(ColumnOf(which), sdAscending);
+    grid->ClearAll();
+    grid->SetRowCount(1);
+    Fill(grid, rows, Shown(which));
+    grid->SetFixedRows(1);   // one row left none fixed
+    State.ResumeTiming();
+    grid->Sort(ColumnOf(which), sdAscending);
+    State.PauseTiming();
+    TOrderHash hash;
+    for (int r = 1; r <= rows; ++r) hash.Add(grid->GetCells(0, r));
+    CheckOrder(State, hash.Value());
+    State.ResumeTiming();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -395,9 +425,11 @@ void SortArgs(benchmark::internal::Benchmark* B) {
 }  // namespace
 
 BENCHMARK(BM_Sort)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SortRefilled)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_QtSort)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SortLimit)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-  return gridbench::RunWithQtRatios(argc, argv, {{"BM_Sort", "BM_QtSort", "Sort vs Qt"}, {"BM_Sort", "BM_SortLimit", "Sort vs limit"}});
+  return gridbench::RunWithQtRatios(argc, argv, {{"BM_Sort", "BM_QtSort", "Sort vs Qt"}, {"BM_Sort", "BM_SortLimit", "Sort vs limit"},
+                                            {"BM_SortRefilled", "BM_SortLimit", "Refilled sort vs limit"}});
 }

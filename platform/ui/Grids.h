@@ -232,6 +232,20 @@ public:
   }
   // The Count rows from First lose their texts, their objects (not freed) and their levels.
   void ResetRows(Integer First, Integer Count);
+  // While one lives, the rows that writes leave empty (a grid cleared cell by cell) leave the store
+  // at once but their blocks wait, and go back to the pool together, in address order, when the
+  // last one ends: the rows made after them then come in rising addresses, whatever order a sort
+  // left the freed ones in.
+  class THeldRows {
+  public:
+    explicit THeldRows(TCellStore& Store) noexcept : FStore(Store) { ++FStore.FHolding; }
+    ~THeldRows();
+    THeldRows(const THeldRows&) = delete;
+    THeldRows& operator=(const THeldRows&) = delete;
+
+  private:
+    TCellStore& FStore;
+  };
   // Row ARow leaves the store whole; the slot stays empty.
   TDetachedRow DetachRow(Integer ARow);
   // Row ARow becomes Row (which is left empty); false, Row kept, when ARow holds cells already.
@@ -437,6 +451,9 @@ private:
   std::vector<std::unique_ptr<TPage>> FPages;
   Integer FWidthHint = 5;
   Integer FFilledRows = 0;
+  // The rows left empty while THeldRows live, and how many of those live.
+  std::vector<TRow*> FHeld;
+  int FHolding = 0;
 };
 
 // Inline: the hidden-row store holds one per hidden row and moves and drops them by the million.
@@ -941,6 +958,9 @@ protected:
   void ExchangeStoredRows(Integer A, Integer B) { FStore.ExchangeRows(A, B); }
   void PrefetchStoredRow(Integer ARow) const { FStore.PrefetchRow(ARow); }
   void ResetStoredRows(Integer First, Integer Count) { FStore.ResetRows(First, Count); }
+  // The rows emptied while the result lives go back to the store's pool together when it ends
+  // (TCellStore::THeldRows), so that the rows made after them come in rising addresses.
+  grids::TCellStore::THeldRows HoldEmptiedRows() { return grids::TCellStore::THeldRows(FStore); }
   // A whole stored column, within the counts or not, as the store's MoveColumn: widths and the
   // current cell stay; nothing is repainted.
   void MoveStoredColumn(Integer From, Integer To) { FStore.MoveColumn(From, To); }

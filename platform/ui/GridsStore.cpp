@@ -262,31 +262,56 @@ void TCellStore::TRow::DropEmptyExtras() {
 
 TCellStore::TCellStore() = default;
 
-// The rows go back to the pool from the highest address down: its lists give the last block freed
-// out first, so the next store's rows (a grid built anew after a sorted one was freed) come in
-// rising addresses as freshly made ones do, rather than in the order a sort left them in, which
-// scatters every pass over the rows across the memory.
-TCellStore::~TCellStore() {
-  std::vector<TRow*> rows;
-  try {
-    rows.reserve(static_cast<std::size_t>(FFilledRows));
-  } catch (const std::bad_alloc&) {
-    return;   // no room for the list: the pages free their rows as they stand
-  }
-  for (const std::unique_ptr<TPage>& page : FPages) {
-    if (!page) continue;
-    for (TRow*& row : page->Slots) {
-      if (!row) continue;
-      // A row past the count the list was made for goes at once.
-      if (rows.size() < rows.capacity())
-        rows.push_back(std::exchange(row, nullptr));
-      else
-        TRowFree()(std::exchange(row, nullptr));
+namespace {
+
+// Rows freed together: their blocks go back to the pool from the highest address down. Its lists
+// give the last block freed out first, so the rows made next (a grid built anew after a sorted one
+// was freed, a file opened into a grid cleared after a sort) come in rising addresses as freshly
+// made ones do, rather than in the order a sort left them in, which scatters every pass over the
+// rows across the memory. A row that finds no room in the list goes at once.
+template <class TRow, class TFree>
+class TRowsFreedTogether {
+public:
+  // Rows, and room for More to come.
+  TRowsFreedTogether(std::vector<TRow*>&& Rows, std::size_t More) noexcept : FRows(std::exchange(Rows, {})) {
+    try {
+      FRows.reserve(FRows.size() + More);
+    } catch (const std::bad_alloc&) {
     }
   }
-  // Rows never moved stand in rising addresses already.
-  if (!std::is_sorted(rows.begin(), rows.end(), std::less<>())) std::sort(rows.begin(), rows.end(), std::less<>());
-  for (auto row = rows.rbegin(); row != rows.rend(); ++row) TRowFree()(*row);
+  ~TRowsFreedTogether() {
+    // Rows never moved stand in rising addresses already.
+    if (!std::is_sorted(FRows.begin(), FRows.end(), std::less<>())) std::sort(FRows.begin(), FRows.end(), std::less<>());
+    for (auto row = FRows.rbegin(); row != FRows.rend(); ++row) TFree()(*row);
+  }
+  TRowsFreedTogether(const TRowsFreedTogether&) = delete;
+  TRowsFreedTogether& operator=(const TRowsFreedTogether&) = delete;
+  void Add(TRow* Row) noexcept {
+    if (!Row) return;
+    try {
+      FRows.push_back(Row);
+    } catch (const std::bad_alloc&) {
+      TFree()(Row);
+    }
+  }
+
+private:
+  std::vector<TRow*> FRows;
+};
+
+}  // namespace
+
+TCellStore::~TCellStore() {
+  TRowsFreedTogether<TRow, TRowFree> freed(std::move(FHeld), static_cast<std::size_t>(FFilledRows));
+  for (const std::unique_ptr<TPage>& page : FPages) {
+    if (!page) continue;
+    for (TRow*& row : page->Slots) freed.Add(std::exchange(row, nullptr));
+  }
+}
+
+TCellStore::THeldRows::~THeldRows() {
+  if (--FStore.FHolding > 0) return;
+  const TRowsFreedTogether<TRow, TRowFree> freed(std::move(FStore.FHeld), 0);
 }
 
 TCellStore::TRow*& TCellStore::RowForWrite(Integer ARow, std::uint32_t Capacity) {
@@ -311,7 +336,15 @@ void TCellStore::ReleaseIfEmpty(Integer ARow, const TRow& Row) {
   if (!Row.Empty()) return;
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   TPage& p = *FPages[page];
-  TRowFree()(std::exchange(p.At(ARow & (PageRows - 1)), nullptr));
+  TRow* row = std::exchange(p.At(ARow & (PageRows - 1)), nullptr);
+  if (FHolding > 0) {
+    try {
+      FHeld.push_back(row);
+      row = nullptr;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  TRowFree()(row);
   --FFilledRows;
   if (--p.Used == 0) FPages[page].reset();
   DropTrailingPages();
@@ -603,6 +636,7 @@ void TCellStore::ExchangeRows(Integer A, Integer B) {
 
 void TCellStore::ResetRows(Integer First, Integer Count) {
   if (First < 0) throw EInvalidGridOperation(u"Grid index out of range");
+  TRowsFreedTogether<TRow, TRowFree> freed({}, static_cast<std::size_t>(std::clamp<Integer>(Count, 0, FFilledRows)));
   for (Integer r = First; r < First + Count; ++r) {
     // Whole empty pages are passed over at once.
     auto page = static_cast<std::size_t>(r >> PageBits);
@@ -611,7 +645,10 @@ void TCellStore::ResetRows(Integer First, Integer Count) {
       r |= PageRows - 1;
       continue;
     }
-    if (TakeRow(r)) --FFilledRows;
+    if (TRowPtr row = TakeRow(r)) {
+      --FFilledRows;
+      freed.Add(row.release());
+    }
   }
   DropTrailingPages();
 }

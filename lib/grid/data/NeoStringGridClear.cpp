@@ -49,6 +49,9 @@ void TNeoStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Inte
   const auto endUpdate = ScopeExit([this, bracket] {
     if (bracket) EndUpdate();
   });
+  // A sorted grid's rows, emptied here one by one, would go back to the pool in the order the sort
+  // left them in and scatter the rows filled in next (a file opened) over the memory.
+  const auto held = HoldEmptiedRows();
   for (Integer r = ARow1; r <= ARow2; ++r) {
     for (Integer c = ACol1; c <= ACol2; ++c) {
       const Integer rc = St().FSaveHiddenCells ? DisplToRealCol(c) : c;

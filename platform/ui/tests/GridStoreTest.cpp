@@ -1009,4 +1009,58 @@ TEST(GridStoreBlocksTest, AStoreFreedAfterItsRowsWereShuffledLeavesTheNextStores
   }
 }
 
+// Rows shuffled (as a sort leaves them) and then freed while the store lives, by a clear that
+// empties them cell by cell while their blocks are held, or by ResetRows, leave the rows filled in
+// next in rising addresses, each holding its own texts: the pool gives the block freed last out
+// first, so rows freed in the shuffled order would hand the new rows out all over the memory. The
+// second and third columns' texts are long enough to lie in blocks of their own; rows of the
+// store's other half, never freed, keep theirs.
+TEST(GridStoreBlocksTest, RowsFreedWhileTheStoreLivesLeaveTheRowsFilledNextInOrder) {
+  constexpr Integer Rows = 20000, Kept = 300;
+  const auto text = [](Integer Col, Integer Row) {
+    return Col == 0 ? IntToStr(Row) : IntToStr(Row) + String(static_cast<std::size_t>(12 * Col), u'x');
+  };
+  struct TCase {
+    const char* Name;
+    bool Shuffled;
+    void (*Free)(grids::TCellStore& Store);
+  };
+  const TCase cases[] = {
+      {"cleared, shuffled", true, [](grids::TCellStore& Store) {
+         const grids::TCellStore::THeldRows held(Store);
+         for (Integer r = 0; r < Rows; ++r)
+           for (Integer c = 0; c < 3; ++c) Store.SetText(c, r, String());
+       }},
+      {"cleared with held rows nested, shuffled", true, [](grids::TCellStore& Store) {
+         const grids::TCellStore::THeldRows outer(Store);
+         for (Integer r = 0; r < Rows; ++r) {
+           const grids::TCellStore::THeldRows inner(Store);
+           for (Integer c = 0; c < 3; ++c) Store.SetText(c, r, String());
+         }
+       }},
+      {"reset, shuffled", true, [](grids::TCellStore& Store) { Store.ResetRows(0, Rows); }},
+      {"reset, never moved", false, [](grids::TCellStore& Store) { Store.ResetRows(0, Rows); }},
+  };
+  std::mt19937 rng(1217);
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    grids::TCellStore store;
+    for (Integer r = 0; r < Rows + Kept; ++r)
+      for (Integer c = 0; c < 3; ++c) store.SetText(c, r, text(c, r));
+    if (test.Shuffled)
+      for (Integer r = Rows - 1; r > 0; --r) store.ExchangeRows(r, static_cast<Integer>(rng() % static_cast<unsigned>(r + 1)));
+    test.Free(store);
+    ASSERT_EQ(store.FilledRows(), Kept);
+    for (Integer r = 0; r < Rows; ++r) store.SetText(0, r, text(0, r));
+    for (Integer r = 0; r < Rows; ++r) {
+      ASSERT_EQ(store.Text(0, r), StringView(text(0, r))) << "row " << r;
+      ASSERT_EQ(store.Text(1, r), StringView()) << "row " << r;
+      if (r == 0) continue;
+      ASSERT_LT(store.Text(0, r - 1).data(), store.Text(0, r).data()) << "row " << r;
+    }
+    for (Integer r = Rows; r < Rows + Kept; ++r)
+      for (Integer c = 0; c < 3; ++c) ASSERT_EQ(store.Text(c, r), StringView(text(c, r))) << "row " << r;
+  }
+}
+
 }  // namespace
