@@ -1223,8 +1223,6 @@ struct TNeoStringGrid::TState {
   // A hint that SortSwapRows will soon swap row ARow: what it reads of the row is fetched into
   // the cache. Nothing changes.
   void PrefetchSortRow(Integer ARow) const;
-  void UpdateNodeSpan(Integer ARow, Integer Delta);
-  void UpdateSubNodeCount(Integer ARow, Integer Delta);
   // ===== cell texts, colours by row, links and small setters of the cell access (data/) =====
   // Texts and references: moved cell to cell, or dropped (not freed); rows over every stored column.
   void MoveCell(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
@@ -1291,6 +1289,13 @@ struct TNeoStringGrid::TState {
   // the same written there: every node routine reads and writes a node through these.
   TCellProperties::TNodeFields NodeFields(Integer ARow);
   void SetNodeFields(Integer ARow, const TCellProperties::TNodeFields& Value);
+  // The node's state read, changed by Change and written back where it is held.
+  template <class Change>
+  void ChangeNodeFields(Integer ARow, Change&& AChange) {
+    TCellProperties::TNodeFields node = NodeFields(ARow);
+    AChange(node);
+    SetNodeFields(ARow, node);
+  }
   // The node's state and the merge collapse of its row's cells.
   void SetNodeCollapsed(Integer ARow, bool Collapsed);
   // The first node row after display row ARow; RowCount when none.

@@ -106,33 +106,19 @@ Integer TNeoStringGrid::GetNodeSpan(Integer ARow) { return IsNode(ARow) ? St().N
 
 void TNeoStringGrid::SetNodeSpan(Integer ARow, Integer Span) {
   if (!IsNode(ARow)) return;
-  TCellProperties::TNodeFields node = St().NodeFields(ARow);
-  node.Span = Span;
-  St().SetNodeFields(ARow, node);
+  St().ChangeNodeFields(ARow, [Span](TCellProperties::TNodeFields& node) { node.Span = Span; });
   const Integer level = GetNodeLevel(ARow);
   for (Integer r = ARow; r < ARow + Span && r < GetRowCount(); ++r) SetCellNodeLevel(GetNodeColumn(), r, level);
   InvalidateCol(RealToDisplCol(GetNodeColumn()));
 }
 
-void TNeoStringGrid::TState::UpdateNodeSpan(Integer ARow, Integer Delta) {
-  TCellProperties::TNodeFields node = NodeFields(ARow);
-  node.Span += Delta;
-  SetNodeFields(ARow, node);
-}
-
 Integer TNeoStringGrid::GetSubNodeCount(Integer ARow) { return St().NodeFields(ARow).SubNodes; }
 
-void TNeoStringGrid::TState::UpdateSubNodeCount(Integer ARow, Integer Delta) {
-  TCellProperties::TNodeFields node = NodeFields(ARow);
-  node.SubNodes += Delta;
-  SetNodeFields(ARow, node);
-}
-
 void TNeoStringGrid::TState::ChangeNodeCounts(Integer ARow, Integer Delta) {
-  TCellProperties::TNodeFields node = NodeFields(ARow);
-  node.Span += Delta;
-  node.SubNodes += Delta;
-  SetNodeFields(ARow, node);
+  ChangeNodeFields(ARow, [Delta](TCellProperties::TNodeFields& node) {
+    node.Span += Delta;
+    node.SubNodes += Delta;
+  });
 }
 
 Integer TNeoStringGrid::GetNodeSpanType(Integer ARow) {
@@ -159,9 +145,7 @@ Integer TNeoStringGrid::TState::NodeBlockLast(Integer ARow) {
 
 void TNeoStringGrid::TState::SetNodeCollapsed(Integer ARow, bool Collapsed) {
   if (!NodeGraphic(ARow)) return;
-  TCellProperties::TNodeFields node = NodeFields(ARow);
-  node.Collapsed = Collapsed;
-  SetNodeFields(ARow, node);
+  ChangeNodeFields(ARow, [Collapsed](TCellProperties::TNodeFields& node) { node.Collapsed = Collapsed; });
   for (Integer c = 0; c < Grid->GetColCount(); ++c) {
     if (!Grid->HasCellProperties(c, ARow)) continue;
     if (TObject* shared = Grid->GetGridObject(c, ARow); IsSharedCellLook(shared))
