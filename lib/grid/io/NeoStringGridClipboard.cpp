@@ -1107,6 +1107,18 @@ void TNeoStringGrid::MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Targe
   TState::TClipboardWork{*this}.MarkModified(Target.Top, Target.Bottom);
 }
 
+namespace {
+
+// The last shown column of a merged block whose real columns end at RealLast: hidden columns in
+// the block take no place on the screen, and a block never reaches past the grid.
+Integer LastShownColOfBlock(TNeoStringGrid& Grid, Integer RealLast) {
+  const Integer shown = Grid.GetColCount();
+  const Integer after = RealLast + 1 < Grid.TotalColCount() ? Grid.RealToDisplCol(RealLast + 1) : shown;
+  return std::min(after, shown) - 1;
+}
+
+}  // namespace
+
 void TNeoStringGrid::ExtendSelectionToMerges() {
   const TGridRect sel = GetSelection();
   TGridRect grown = sel;
@@ -1115,11 +1127,11 @@ void TNeoStringGrid::ExtendSelectionToMerges() {
     grown.Left = base.x;
     grown.Top = base.y;
   }
-  if (IsMergedCell(DisplToRealCol(sel.Right), sel.Bottom)) {
-    const TPoint base = St().BaseCellOf(sel.Right, sel.Bottom);
-    const TPoint span = CellSpan(DisplToRealCol(sel.Right), sel.Bottom);
-    grown.Right = std::max(grown.Right, base.x + span.x);
-    grown.Bottom = std::max(grown.Bottom, base.y + span.y);
+  if (const Integer right = DisplToRealCol(sel.Right); IsMergedCell(right, sel.Bottom)) {
+    const TPoint base = BaseCell(right, sel.Bottom);
+    const TPoint span = CellSpan(right, sel.Bottom);
+    grown.Right = std::max(grown.Right, LastShownColOfBlock(*this, base.x + span.x));
+    grown.Bottom = std::max(grown.Bottom, std::min(base.y + span.y, GetRowCount() - 1));
   }
   if (grown.Left != sel.Left || grown.Top != sel.Top || grown.Right != sel.Right || grown.Bottom != sel.Bottom)
     SetSelection(grown);

@@ -916,6 +916,31 @@ TEST_F(NeoStringGridClipboard, CopyOfTheSelectionTakesWholeMergedBlocks) {
   EXPECT_EQ(UTF8Encode(ClipText()), "m\tm\r\nm\tm\r\n");
 }
 
+// A hidden column inside a block takes no place on the screen: the grown selection ends at the
+// block's last shown column, and the grid's current cell stays inside the grid.
+TEST_F(NeoStringGridClipboard, CopyOfABlockWithAHiddenColumnStaysInsideTheGrid) {
+  struct TCase {
+    Integer Hidden;         // real column hidden
+    Integer Left, Right;    // display columns of the selection after the copy
+  };
+  for (const TCase& c : {TCase{2, 1, 2}, TCase{3, 1, 2}, TCase{0, 0, 2}}) {
+    SCOPED_TRACE(c.Hidden);
+    G->UnHideColumnsAll();
+    Row(G, 0, {u"a", u"m", u"", u""});
+    G->MergeCells(1, 0, 3, 2);
+    G->HideColumns(c.Hidden, c.Hidden);
+    ASSERT_EQ(G->GetColCount(), 3);
+    Select(c.Left, 1, c.Left, 1);
+    G->CopySelectionToClipboard();
+    EXPECT_EQ(G->GetSelection().Left, c.Left);
+    EXPECT_EQ(G->GetSelection().Right, c.Right);
+    EXPECT_EQ(G->GetSelection().Bottom, 1);
+    EXPECT_LT(G->GetCol(), G->GetColCount());
+    G->SetRow(2);
+    EXPECT_EQ(G->GetRow(), 2);
+  }
+}
+
 TEST_F(NeoStringGridClipboard, CellStreamPasteLeavesReadOnlyCells) {
   Nav()->SetAllowFmtClipboard(true);
   Row(G, 0, {u"a", u"b"});
