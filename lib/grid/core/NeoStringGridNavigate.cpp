@@ -390,12 +390,22 @@ bool TNeoStringGrid::TState::ColHasEditableCell(Integer ACol) {
   return false;
 }
 
+Integer TNeoStringGrid::TState::BlockLastShownCol(Integer ACol, Integer ARow) {
+  const Integer real = Grid->DisplToRealCol(ACol);
+  const Integer spanX = Grid->CellSpan(real, ARow).x;
+  if (spanX <= 0) return ACol;
+  const Integer realLast = Grid->BaseCell(real, ARow).x + spanX;
+  const Integer shown = Grid->GetColCount();
+  const Integer after = realLast + 1 < Grid->TotalColCount() ? Grid->RealToDisplCol(realLast + 1) : shown;
+  return std::clamp(after - 1, ACol, shown - 1);
+}
+
 // One step from (ACol, ARow) in the advance direction; False when the advance stops here.
 bool TNeoStringGrid::TState::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward) {
   TAdvanceDirection dir = FNavigation->GetAdvanceDirection();
   bool loop = FNavigation->GetAdvanceOnEnterLoop();
   bool insert = FNavigation->GetAdvanceInsert();
-  Integer spanX = std::max<Integer>(0, Grid->CellSpan(Grid->DisplToRealCol(ACol), ARow).x);
+  const Integer blockLast = BlockLastShownCol(ACol, ARow);
   Integer lastDataRow = Grid->GetRowCount() - FFixedFooters - 1;
   // Appends a row and tells so; False when the new row has nothing to edit.
   auto appendRow = [&] {
@@ -423,8 +433,8 @@ bool TNeoStringGrid::TState::AdvanceStep(Integer& ACol, Integer& ARow, bool Forw
     return true;
   }
   if (dir == adLeftRight || dir == adLeftRightInRow) {
-    if (ACol + spanX < Grid->GetColCount() - Grid->VisibleFixedRightCols() - 1) {
-      ACol += spanX + 1;
+    if (blockLast < Grid->GetColCount() - Grid->VisibleFixedRightCols() - 1) {
+      ACol = blockLast + 1;
     } else if (dir == adLeftRightInRow) {
       if (!loop) return false;
       ACol = Grid->FirstNormalCol();
@@ -463,7 +473,7 @@ bool TNeoStringGrid::TState::AdvanceStep(Integer& ACol, Integer& ARow, bool Forw
         Grid->DoCanAddCol(canAdd);
         if (canAdd) {
           Grid->SetColCount(Grid->GetColCount() + 1);
-          ACol += spanX + 1;
+          ACol = blockLast + 1;
           ARow = Grid->GetFixedRows();
           if (Grid->OnAutoInsertCol) Grid->OnAutoInsertCol(Grid, Grid->GetColCount() - FFixedRightCols - 1);
           // A new column with nothing to edit would be followed by another one, without end.

@@ -817,6 +817,9 @@ struct TNeoStringGrid::TState {
   // Advancing after Enter: one step in the advance direction (False stops the advance), and
   // whether an appended row or column has a cell to edit.
   bool AdvanceStep(Integer& ACol, Integer& ARow, bool Forward);
+  // The display column of the last shown column of the merged block holding display cell (ACol,
+  // ARow); ACol when the cell is in no block. Hidden columns in a block take no place on screen.
+  Integer BlockLastShownCol(Integer ACol, Integer ARow);
   bool RowHasEditableCell(Integer ARow);
   bool ColHasEditableCell(Integer ACol);
   // Copies the grid's own settings of Assign (everything but the option groups and the cells).

@@ -1107,18 +1107,6 @@ void TNeoStringGrid::MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Targe
   TState::TClipboardWork{*this}.MarkModified(Target.Top, Target.Bottom);
 }
 
-namespace {
-
-// The last shown column of a merged block whose real columns end at RealLast: hidden columns in
-// the block take no place on the screen, and a block never reaches past the grid.
-Integer LastShownColOfBlock(TNeoStringGrid& Grid, Integer RealLast) {
-  const Integer shown = Grid.GetColCount();
-  const Integer after = RealLast + 1 < Grid.TotalColCount() ? Grid.RealToDisplCol(RealLast + 1) : shown;
-  return std::min(after, shown) - 1;
-}
-
-}  // namespace
-
 void TNeoStringGrid::ExtendSelectionToMerges() {
   const TGridRect sel = GetSelection();
   TGridRect grown = sel;
@@ -1128,10 +1116,9 @@ void TNeoStringGrid::ExtendSelectionToMerges() {
     grown.Top = base.y;
   }
   if (const Integer right = DisplToRealCol(sel.Right); IsMergedCell(right, sel.Bottom)) {
-    const TPoint base = BaseCell(right, sel.Bottom);
-    const TPoint span = CellSpan(right, sel.Bottom);
-    grown.Right = std::max(grown.Right, LastShownColOfBlock(*this, base.x + span.x));
-    grown.Bottom = std::max(grown.Bottom, std::min(base.y + span.y, GetRowCount() - 1));
+    const Integer baseRow = BaseCell(right, sel.Bottom).y;
+    grown.Right = std::max(grown.Right, St().BlockLastShownCol(sel.Right, sel.Bottom));
+    grown.Bottom = std::max(grown.Bottom, std::min(baseRow + CellSpan(right, sel.Bottom).y, GetRowCount() - 1));
   }
   if (grown.Left != sel.Left || grown.Top != sel.Top || grown.Right != sel.Right || grown.Bottom != sel.Bottom)
     SetSelection(grown);

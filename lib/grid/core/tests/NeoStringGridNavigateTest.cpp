@@ -228,6 +228,7 @@ struct TAdvanceCase {
   std::vector<TGridCoord> ReadOnly = {};
   bool AllReadOnly = false;
   bool MergeRow2 = false;
+  Integer HiddenCol = -1;
   bool Redirect = false;
   TGridCoord Expected = {};
   Integer Rows = 6;
@@ -253,6 +254,7 @@ TEST_P(NeoStringGridAdvance, MovesToTheExpectedCell) {
     if (c.AllReadOnly) Can = false;
   };
   if (c.MergeRow2) G->MergeCells(1, 2, 3, 1);
+  if (c.HiddenCol >= 0) G->HideColumn(c.HiddenCol);
   std::vector<Integer> added;
   G->OnCanAddRow = [&](TObject*, bool& Can) { Can = !c.RefuseAdd; };
   G->OnCanAddCol = [&](TObject*, bool& Can) { Can = !c.RefuseAdd; };
@@ -287,6 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
         TAdvanceCase{.What = "LeftRight stops on read-only", .Direction = adLeftRight, .From = {1, 1}, .SkipReadOnly = false,
                      .ReadOnly = {{2, 1}, {3, 1}}, .Expected = {2, 1}},
         TAdvanceCase{.What = "LeftRight merged block of three", .Direction = adLeftRight, .From = {1, 2}, .MergeRow2 = true, .Expected = {4, 2}},
+        TAdvanceCase{.What = "LeftRight merged block, a column of it hidden", .Direction = adLeftRight, .From = {1, 2}, .MergeRow2 = true,
+                     .HiddenCol = 2, .Expected = {3, 2}, .Cols = 4},
         TAdvanceCase{.What = "LeftRight redirected", .Direction = adLeftRight, .From = {1, 1}, .Redirect = true, .Expected = {3, 4}},
         TAdvanceCase{.What = "LeftRight Shift+Enter row above", .Direction = adLeftRight, .From = {1, 3}, .Forward = false, .Expected = {4, 2}},
         TAdvanceCase{.What = "LeftRight Shift+Enter wraps", .Direction = adLeftRight, .From = {1, 1}, .Forward = false, .Expected = {4, 5}},
