@@ -317,7 +317,7 @@ void TGridCombo::CaretWalk(Word& Key) {
       TGridEditorWalk::AdvanceFromEditor(grid, false, false);
   } else if (Key == VK_RIGHT && caret == static_cast<Integer>(GetText().size())) {
     Key = 0;
-    const Integer step = grid->CellSpan(grid->GetCol(), grid->GetRow()).x + 1;
+    const Integer step = grid->St().BlockLastShownCol(grid->GetCol(), grid->GetRow()) + 1 - grid->GetCol();
     if (!TGridEditorWalk::StepOntoControlCell(grid, GetText(), step))
       TGridEditorWalk::AdvanceFromEditor(grid, true, true);
   }

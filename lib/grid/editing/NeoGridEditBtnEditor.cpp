@@ -222,7 +222,7 @@ void TGridEditBtn::CaretWalk(Word& Key, TShiftState Shift) {
   if (!grid->GetNavigation()->GetCursorWalkEditor() || GetSelLength() != 0 || ModifierDown(Shift)) return;
   if (Key == VK_RIGHT && GetSelStart() == static_cast<Integer>(GetText().size())) {
     Key = 0;
-    const Integer step = grid->CellSpan(grid->GetCol(), grid->GetRow()).x + 1;
+    const Integer step = grid->St().BlockLastShownCol(grid->GetCol(), grid->GetRow()) + 1 - grid->GetCol();
     if (TGridEditorWalk::StepOntoControlCell(grid, GetText(), step)) return;
     if (grid->ValidateCell(GetText())) TGridEditorWalk::AdvanceFromEditor(grid, true, true);
   } else if (Key == VK_LEFT && FSelKeyDown == 0) {

@@ -726,7 +726,7 @@ bool TNeoInplaceEdit::WalkOutOfCell(bool Forward) {
   Integer neighbour = col - 1;
   bool inRange = neighbour >= grid->GetFixedCols();
   if (Forward) {
-    neighbour = col + grid->CellSpan(grid->GetRealCol(), row).x + 1;
+    neighbour = grid->St().BlockLastShownCol(col, row) + 1;
     inRange = col < grid->GetColCount() - grid->GetFixedRightCols() - 1;
   }
   if (!grid->ValidateCell(GetText())) {

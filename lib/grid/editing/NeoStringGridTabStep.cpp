@@ -204,12 +204,12 @@ void TNeoStringGrid::TState::TabForwardAlongColumn(bool& Passed) {
 
 TNeoStringGrid::TState::TTabRerun TNeoStringGrid::TState::TabForwardAlongRow(bool& Passed) {
   const Integer col = Grid->GetCol(), row = Grid->GetRow();
-  const Integer after = col + Grid->CellExt(Grid->DisplToRealCol(col), row).x + 1;
+  const Integer after = BlockLastShownCol(col, row) + 1;
   if (Grid->LastCellInRow(row) < after) return TabFromRowEnd(Passed);
 
   const Integer limit = TabRightLimit();
   Integer c = after;
-  while (c < limit && !Grid->CanGotoCell(c, row)) c += Grid->CellExt(Grid->DisplToRealCol(c), row).x + 1;
+  while (c < limit && !Grid->CanGotoCell(c, row)) c = BlockLastShownCol(c, row) + 1;
   if (c < limit) {
     Grid->GotoCell(c, row);
     return Grid->IsBaseCell(Grid->DisplToRealCol(Grid->GetCol()), Grid->GetRow()) ? TTabRerun::None : TTabRerun::Forward;

@@ -130,6 +130,12 @@ TEST_F(GridTabStep, TabAndShiftTabTable) {
       {"a merged block is passed as one cell",
        [this] { G->MergeCells(2, 2, 2, 1); }, {2, 2}, false, {4, 2},
        {"key 9", "col 2>4", "cell 2,2>4,2"}, true},
+      {"a merged block with a hidden column is passed as one cell",
+       [this] {
+         G->MergeCells(2, 2, 3, 1);
+         G->HideColumn(3);
+       },
+       {2, 2}, false, {4, 2}, {"key 9", "col 2>4", "cell 2,2>4,2"}, true},
       {"a merged block is entered at its base",
        [this] { G->MergeCells(2, 2, 2, 1); }, {1, 2}, false, {2, 2},
        {"key 9", "col 1>2", "cell 1,2>2,2"}, true},
