@@ -327,12 +327,17 @@ void TNeoStringGrid::Group(Integer Colindex) {
   std::vector<Integer> starts;
   THeaderTexts texts;   // with the column taken out first: each group's text, kept from the scan
   {
-    // Room for a group a row, each text as long as the first row's: memory only reserved, which
-    // groups that do not come never touch.
+    // Room for a group a row, each text as long as the longer of the first and the last row's
+    // (sorted texts that grow, as numbers written out do, are longest at the end: the buffer is
+    // not copied into a larger one halfway): memory only reserved, which groups that do not come
+    // never touch.
     const Integer first = GetFixedRows(), last = GetRowCount() - GetFixedFooters() - 1;
     const auto rows = static_cast<std::size_t>(std::max<Integer>(last - first + 1, 0));
     starts.reserve(rows);
-    if (columnFirst && rows > 0) texts.Reserve(rows, rows * (CellView(Colindex, first).size() + 1));
+    if (columnFirst && rows > 0) {
+      const std::size_t longer = std::max(CellView(Colindex, first).size(), CellView(Colindex, last).size());
+      texts.Reserve(rows, rows * (longer + 1));
+    }
     TMessagePump pump;
     String prev = GroupSentinel;
     for (Integer b = first; b <= GetRowCount() - GetFixedFooters() - 1; ++b) {
@@ -386,22 +391,29 @@ void TNeoStringGrid::Group(Integer Colindex) {
     for (; k < opened.size(); ++k) markSummary(opened[k]);
     nodes = headers;
   }
-  // The summary rows' marks, the rows opened alike taking the first's shared mark.
-  ApplyToAlikeRows(*this, summaries, -1, true, [this](Integer ARow) {
+  // The summary rows' marks, the rows opened alike taking the first's shared mark. With the group
+  // column out already, an unmerged summary row takes its row look in the same pass: a million
+  // summary rows are not visited twice.
+  const bool summaryLookWithMark = columnFirst && !grouping->GetMergeSummary();
+  const TGroupLook summaryLook = SummaryLook(grouping);
+  ApplyToAlikeRows(*this, summaries, -1, true, [&](Integer ARow) {
     MarkSummaryRow(DisplToRealRow(ARow));
+    if (summaryLookWithMark) ApplyRowLook(*this, ARow, summaryLook);
     ShareRowLooks(*this, ARow);
   });
 
   if (!columnFirst) RemoveCols(Colindex, 1);
-  ApplyGroupRowLooks(*this, headers, summaries);
+  const std::vector<Integer> noRows;
+  ApplyGroupRowLooks(*this, headers, summaryLookWithMark ? noRows : summaries);
 
   // Only rows that still hold their node or summary mark are merged: grouping on the node column
-  // takes the marks out with the column.
-  std::erase_if(nodes, [this](Integer ARow) { return !IsNode(ARow); });
-  std::erase_if(summaries, [this](Integer ARow) { return !IsSummary(ARow); });
-  if (grouping->GetMergeHeader()) MergeGroupRowList(*this, nodes, GetNodeColumn(), header);
-  if (grouping->GetMergeSummary() && summary)
-    MergeGroupRowList(*this, summaries, -1, SummaryLook(grouping));
+  // takes the marks out with the column. A column taken out before the rows came took no mark, and
+  // a million rows are not asked again.
+  const bool mergeHeaders = grouping->GetMergeHeader(), mergeSummaries = grouping->GetMergeSummary() && summary;
+  if (mergeHeaders && !columnFirst) std::erase_if(nodes, [this](Integer ARow) { return !IsNode(ARow); });
+  if (mergeSummaries && !columnFirst) std::erase_if(summaries, [this](Integer ARow) { return !IsSummary(ARow); });
+  if (mergeHeaders) MergeGroupRowList(*this, nodes, GetNodeColumn(), header);
+  if (mergeSummaries) MergeGroupRowList(*this, summaries, -1, SummaryLook(grouping));
 
   if (GetCellNode()->GetExpandOne()) {
     for (Integer r = GetFixedRows(); r < GetAllRowCount(); ++r)

@@ -1249,4 +1249,69 @@ TEST_F(Grouping, GroupedGridMatchesTheGolden) {
                             "grouping-summary.png");
 }
 
+// Group texts of every length (empty, one character, one far longer than the first and the last
+// row's, characters beyond 16 bits), one-row groups and a grid grouped a second time on another
+// column: each run gets its header with the run's text, in row order, no row lost; unmerged summary
+// rows take the summary look and the data rows none; UnGroup gives the grid back.
+TEST_F(Grouping, HeaderTextsOfAnyLengthAndGroupingTwice) {
+  const String longText(300, u'w');
+  struct TCase {
+    const char* Name;
+    std::vector<String> Keys;
+    bool Summary, MergeSummary;
+  };
+  const std::vector<TCase> cases = {
+      {"a text longer than the first and the last", {u"a", u"a", longText, u"b", longText, u"c"}, true, false},
+      {"empty texts", {u"", u"", u"x", u"", u"y", u"y"}, true, false},
+      {"one-row groups", {u"k1", u"k2", u"k3", u"k4"}, false, false},
+      {"wide characters", {u"\u00e9", u"\u00e9", u"\U0001F600", u"z"}, true, true},
+      {"one row", {u"only"}, true, false},
+  };
+  const auto rgb = [](TColor C) { return static_cast<TColor>(ColorToRGB(C)); };
+  TGrouping* grouping = G->GetGrouping();
+  grouping->SetSummaryColor(clInfoBk);
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Name);
+    grouping->SetSummary(k.Summary);
+    grouping->SetMergeSummary(k.MergeSummary);
+    std::vector<std::vector<String>> rows;
+    for (std::size_t r = 0; r < k.Keys.size(); ++r)
+      rows.push_back({u"n" + IntToStr(static_cast<Integer>(r)), k.Keys[r], IntToStr(static_cast<Integer>(r) * 7)});
+    // The plain model: a header over each run of equal texts of column Col, then its rows' other
+    // two texts, then a summary row.
+    const auto model = [&](std::size_t Col) {
+      std::vector<std::string> want;
+      for (std::size_t r = 0; r < rows.size();) {
+        std::size_t e = r;
+        while (e < rows.size() && rows[e][Col] == rows[r][Col]) ++e;
+        want.push_back("H" + std::to_string(e - r + 1) + ":" + std::string(UTF8Encode(rows[r][Col])) + "|");
+        for (; r < e; ++r) {
+          std::vector<std::string> cells;
+          for (std::size_t c = 0; c < 3; ++c)
+            if (c != Col) cells.push_back(std::string(UTF8Encode(rows[r][c])));
+          want.push_back(cells[0] + "|" + cells[1]);
+        }
+        if (k.Summary) want.push_back("S:|");
+      }
+      return want;
+    };
+    Fill(rows);
+    const TGridState before = StateOf(G);
+    G->Group(2);
+    EXPECT_EQ(Shape(G), model(1));
+    for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r) {
+      if (G->IsNode(r)) continue;
+      const bool summaryLook = G->IsSummary(r) && !k.MergeSummary;
+      for (Integer c = 1; c < G->GetColCount(); ++c)
+        EXPECT_EQ(G->GetColors(c, r) == rgb(clInfoBk), summaryLook || (G->IsSummary(r) && c == 1)) << c << "," << r;
+    }
+    // Grouped again, on the names: the first grouping is given back first.
+    G->Group(1);
+    EXPECT_EQ(G->GetGroupColumn(), 1);
+    EXPECT_EQ(Shape(G), model(0));
+    G->UnGroup();
+    EXPECT_EQ(StateOf(G), before);
+  }
+}
+
 }  // namespace grouping_test
