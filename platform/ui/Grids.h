@@ -152,6 +152,12 @@ class TCellStore {
   using TRowPtr = std::unique_ptr<TRow, TRowFree>;
 
 public:
+  // Two numbers kept with a row (RowTag).
+  struct TRowTag {
+    Integer First = 0;
+    Integer Second = 0;
+    bool operator==(const TRowTag&) const = default;
+  };
   // A whole row taken out of the store: its texts and objects (not owned) travel with it, and it
   // goes back in as it is, whatever its width.
   class TDetachedRow {
@@ -164,9 +170,10 @@ public:
     explicit operator bool() const { return FRow != nullptr; }
     StringView Text(Integer ACol) const;
     TObject* Object(Integer ACol) const;
-    // The row's level (see RowLevel).
+    // The row's level and tag (see RowLevel, RowTag).
     Integer Level() const;
-    // The texts and objects leave the row (the objects are not freed); its level stays.
+    TRowTag Tag() const;
+    // The texts and objects leave the row (the objects are not freed); its level and tag stay.
     void DropCells();
     // The row as an opaque pointer, for an owner that packs many detached rows tightly (the
     // grid's hidden rows): Release hands it over and leaves this empty; Adopt makes a detached row
@@ -210,6 +217,17 @@ public:
     return row ? row->Level : 0;
   }
   void SetRowLevel(Integer ARow, Integer Value);
+  // Two more numbers the store keeps with each row for its owner, as RowLevel is kept (the string
+  // grid keeps there the span of a group header's node and the row the node was made on, while the
+  // node's cell holds a look that many cells share): they travel with the row wherever the row
+  // goes, stay when a detached row drops its cells, and go when the row goes. {0, 0} for a row
+  // never given any; a row that holds only them is kept. EInvalidGridOperation for a negative row
+  // on write. They take no room of their own: a row's block has room for them beside its level.
+  TRowTag RowTag(Integer ARow) const {
+    const TRow* row = FindRow(ARow);
+    return row ? row->Tag : TRowTag{};
+  }
+  void SetRowTag(Integer ARow, TRowTag Value);
   // How many columns a new row reserves at once (the grid's ColCount).
   void SetWidthHint(Integer Value) { FWidthHint = Value; }
   // Rows holding at least one text, object or level.
@@ -378,6 +396,7 @@ private:
     std::uint32_t Capacity = 0;    // the cells the block has room for
     Integer Texts = 0;             // non-empty texts, far ones included
     Integer Level = 0;             // RowLevel
+    TRowTag Tag;                   // RowTag
 
     TCellText* Cells() { return std::launder(reinterpret_cast<TCellText*>(this + 1)); }
     const TCellText* Cells() const { return std::launder(reinterpret_cast<const TCellText*>(this + 1)); }
@@ -388,7 +407,7 @@ private:
                                            static_cast<std::uintptr_t>(ACol) * sizeof(TCellText));
     }
     bool HasObjects() const { return Extras && Extras->Count != 0; }
-    bool Empty() const { return Texts == 0 && !HasObjects() && Level == 0; }
+    bool Empty() const { return Texts == 0 && !HasObjects() && Level == 0 && Tag == TRowTag{}; }
     const TCellText* Find(Integer ACol) const {
       if (ACol < static_cast<Integer>(Width)) return &Cells()[ACol];
       return Extras ? FindFar(ACol) : nullptr;
@@ -404,6 +423,9 @@ private:
     void DropEmptyExtras();
   };
   static_assert(sizeof(TRow) % alignof(TCellText) == 0, "the cells follow the header");
+  // The pool gives blocks in granules of 32 bytes: a header of 32 keeps a row of N cells in the
+  // block it would take with a header of 24.
+  static_assert(sizeof(TRow) == 32, "a row's header fills one granule of the pool");
   // Plain pointers, owned by the page. The slots form a ring: row K of the page sits in slot
   // Start + K (wrapping), so that a run of rows sliding by a few slots over whole pages turns each
   // page by its start instead of copying it (removing one row near the top of a million).
@@ -944,6 +966,9 @@ public:
   // The number the store keeps with row ARow (TCellStore::RowLevel); nothing is repainted.
   Integer GetStoredRowLevel(Integer ARow) const { return FStore.RowLevel(ARow); }
   void SetStoredRowLevel(Integer ARow, Integer Value) { FStore.SetRowLevel(ARow, Value); }
+  // The two numbers the store keeps with row ARow (TCellStore::RowTag); nothing is repainted.
+  grids::TCellStore::TRowTag GetStoredRowTag(Integer ARow) const { return FStore.RowTag(ARow); }
+  void SetStoredRowTag(Integer ARow, grids::TCellStore::TRowTag Value) { FStore.SetRowTag(ARow, Value); }
   // The line's list stays valid while the grid lives, or until 64 other lines of the same kind
   // were asked for.
   TStrings* GetRows(Integer Index);

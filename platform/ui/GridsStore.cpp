@@ -209,6 +209,7 @@ TCellText& TCellStore::TRow::Slot(TRow*& Row, Integer ACol, Integer WidthHint) {
       to.Extras = std::exchange(Row->Extras, nullptr);
       to.Texts = Row->Texts;
       to.Level = Row->Level;
+      to.Tag = Row->Tag;
       TRowFree()(std::exchange(Row, grown.release()));
     }
     TCellText* cells = Row->Cells();
@@ -433,6 +434,14 @@ void TCellStore::SetRowLevel(Integer ARow, Integer Value) {
   TRow* row = Value ? RowForWrite(ARow, 0) : FindRow(ARow);
   if (!row) return;
   row->Level = Value;
+  ReleaseIfEmpty(ARow, *row);
+}
+
+void TCellStore::SetRowTag(Integer ARow, TRowTag Value) {
+  if (ARow < 0) throw EInvalidGridOperation(u"Grid index out of range");
+  TRow* row = Value != TRowTag{} ? RowForWrite(ARow, 0) : FindRow(ARow);
+  if (!row) return;
+  row->Tag = Value;
   ReleaseIfEmpty(ARow, *row);
 }
 
@@ -662,12 +671,16 @@ TObject* TCellStore::TDetachedRow::Object(Integer ACol) const { return FRow ? FR
 
 Integer TCellStore::TDetachedRow::Level() const { return FRow ? FRow->Level : 0; }
 
+TCellStore::TRowTag TCellStore::TDetachedRow::Tag() const { return FRow ? FRow->Tag : TRowTag{}; }
+
 void TCellStore::TDetachedRow::DropCells() {
   const Integer level = Level();
+  const TRowTag tag = Tag();
   FRow.reset();
-  if (level == 0) return;
+  if (level == 0 && tag == TRowTag{}) return;
   FRow = TRow::Make(0);
   FRow->Level = level;
+  FRow->Tag = tag;
 }
 
 TCellStore::TDetachedRow TCellStore::DetachRow(Integer ARow) {

@@ -83,7 +83,7 @@ TCellGraphic* TNeoStringGrid::TState::CellGraphicToRead(Integer ACol, Integer AR
   const bool rowCheck = ACol == 0 && FMouseActions->GetHotmailRowSelect();
   if (rowCheck || HeldCellGraphic(ACol, ARow) != NodeMark()) return Grid->GetCellGraphic(ACol, ARow);
   FNodeView = std::make_shared<TCellGraphic>();
-  FillNodeGraphic(*FNodeView, Grid->PropsOrNull(ACol, ARow)->GetNodeFields());
+  FillNodeGraphic(*FNodeView, Grid->CellNodeFields(ACol, ARow));
   return FNodeView.get();
 }
 

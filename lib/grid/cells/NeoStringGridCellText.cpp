@@ -64,8 +64,8 @@ TNeoStringGrid::TCellAlignment TNeoStringGrid::ResolveCellAlignment(Integer ACol
       if (text[0] == u'=' || IsPairEncodedFormula(text)) GetDisplayCellText(RealToDisplCol(ACol), ARow, text);
       if (IsNumberKind(ClassifyNumberText(Trim(text)))) a.HAlign = taRightJustify;
     }
-  } else if (HasCellProperties(ACol, ARow)) {
-    a.HAlign = GetCellProperties(ACol, ARow)->GetAlignment();
+  } else if (const TCellProperties* p = PropsOrNull(ACol, ARow)) {
+    a.HAlign = p->GetAlignment();
   }
   DoGetAlignment(ACol, ARow, a.HAlign, a.VAlign);
   return a;

@@ -224,8 +224,8 @@ void TNeoStringGrid::GetFontProperties(Integer ACol, Integer RCol, Integer ARow,
                                        TFont* AFont, TBrush* ABrush, bool Remap) {
   (void)Remap;
   GetCellBaseFont(AFont, IsFixed(ACol, ARow) || ACol < GetFixedCols() || ARow < GetFixedRows(), true);
-  if (HasCellProperties(RCol, ARow)) {
-    TCellProperties* p = GetCellProperties(RCol, ARow);
+  // Read where the cell keeps it: a look the cell shares stays shared.
+  if (const TCellProperties* p = PropsOrNull(RCol, ARow)) {
     if (p->GetFontColor() != clNone) AFont->SetColor(p->GetFontColor());
     if (!p->GetFontStyle().Empty()) AFont->SetStyle(p->GetFontStyle());
     if (p->GetFontSize() != 0) AFont->SetHeight(p->GetFontSize());

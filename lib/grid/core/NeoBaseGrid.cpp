@@ -215,15 +215,20 @@ TCellProperties* TBaseGrid::PropsOrNull(Integer ACol, Integer ARow) {
 bool TBaseGrid::HasCellProperties(Integer ACol, Integer ARow) { return PropsOrNull(ACol, ARow) != nullptr; }
 
 // A cell holding a shared look gets its own copy of it here, before anything can change it. The
-// copy is the cell's before it is filled: the setters that repaint the cell read the cell's own.
+// copy looks as the look did: it is filled before it has an owner to repaint (a painter reading
+// the cell's properties does not have the cell painted again), and is the cell's once filled.
 TCellProperties* TBaseGrid::GetCellProperties(Integer ACol, Integer ARow) {
   if (TObject* o = GetObjects(ACol, ARow)) {
     if (!IsSharedCellLook(o)) return static_cast<TCellProperties*>(o);
-    auto made = std::make_unique<TCellProperties>(this, ACol, ARow);
-    SetObjects(ACol, ARow, made.get());
-    TCellProperties* own = made.release();
+    auto own = std::make_unique<TCellProperties>(nullptr, ACol, ARow);
     CopyCellLook(*static_cast<TCellProperties*>(o), *own);
-    return own;
+    // The node state the row kept for the look moves into the copy.
+    own->SetNodeFields(CellNodeFields(ACol, ARow));
+    if (ACol == RowLevelCol) SetStoredRowTag(ARow, {});
+    own->FOwnerGrid = this;
+    FHasCellProps = true;
+    SetObjects(ACol, ARow, own.get());
+    return own.release();
   }
   CreateCellProperties(ACol, ARow);
   return static_cast<TCellProperties*>(GetObjects(ACol, ARow));
@@ -281,13 +286,19 @@ void TBaseGrid::SetCellProperties(Integer ACol, Integer ARow, TCellProperties* V
   if (old == Value) return;
   if (!IsSharedCellLook(old)) delete old;
   SetObjects(ACol, ARow, Value);
-  if (ACol == RowLevelCol) SetStoredRowLevel(ARow, 0);
+  if (ACol == RowLevelCol) {
+    SetStoredRowLevel(ARow, 0);
+    SetStoredRowTag(ARow, {});
+  }
 }
 
 // The properties object goes with the cell's graphic when that is the grid's own (class exactly
 // TCellGraphic); graphics of other classes stay their owner's.
 void TBaseGrid::FreeCellProperties(Integer ACol, Integer ARow) {
-  if (ACol == RowLevelCol && ARow >= 0) SetStoredRowLevel(ARow, 0);
+  if (ACol == RowLevelCol && ARow >= 0) {
+    SetStoredRowLevel(ARow, 0);
+    SetStoredRowTag(ARow, {});
+  }
   auto* props = static_cast<TCellProperties*>(GetObjects(ACol, ARow));
   if (!props) return;
   if (IsSharedCellLook(props)) {
@@ -352,15 +363,73 @@ std::unique_ptr<TCellProperties> TBaseGrid::LevelOnlyCellProperties(Integer ACol
 
 TBaseGrid::TCellSlot TBaseGrid::GetCellSlot(Integer ACol, Integer ARow) {
   TObject* object = GetObjects(ACol, ARow);
-  return {object, object || ACol != RowLevelCol ? 0 : GetStoredRowLevel(ARow)};
+  if (ACol != RowLevelCol) return {object, 0, {}};
+  if (!object) return {nullptr, GetStoredRowLevel(ARow), {}};
+  return {object, 0, IsSharedCellLook(object) ? GetStoredRowTag(ARow) : grids::TCellStore::TRowTag{}};
 }
 
 void TBaseGrid::SetCellSlot(Integer ACol, Integer ARow, const TCellSlot& Slot) {
   SetObjects(ACol, ARow, Slot.Object);
-  if (ACol == RowLevelCol)
+  const bool keptByRow = ACol == RowLevelCol && IsSharedCellLook(Slot.Object);
+  if (ACol == RowLevelCol) {
     SetStoredRowLevel(ARow, Slot.Object ? 0 : Slot.Level);
-  else if (!Slot.Object && Slot.Level != 0)
+    SetStoredRowTag(ARow, keptByRow ? Slot.Node : grids::TCellStore::TRowTag{});
+  } else if (!Slot.Object && Slot.Level != 0) {
     GetCellProperties(ACol, ARow)->SetNodeLevel(Slot.Level);
+  }
+  if (!keptByRow && Slot.Object && Slot.Node != grids::TCellStore::TRowTag{})
+    GetCellProperties(ACol, ARow)->SetNodeFields(NodeFieldsOfTag(Slot.Node));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A node's state
+
+namespace {
+
+// The state as the row keeps it: the span, and the row made on (not negative) with its bits
+// flipped for a contracted node.
+grids::TCellStore::TRowTag NodeTag(const TCellProperties::TNodeFields& Node) {
+  return {Node.Span, Node.Collapsed ? ~Node.Row : Node.Row};
+}
+
+bool RowCanKeep(const TCellProperties::TNodeFields& Node) { return Node.SubNodes == 0 && Node.Row >= 0; }
+
+}  // namespace
+
+TCellProperties::TNodeFields TBaseGrid::NodeFieldsOfTag(grids::TCellStore::TRowTag Tag) {
+  const bool collapsed = Tag.Second < 0;
+  return {Tag.First, 0, collapsed ? ~Tag.Second : Tag.Second, collapsed};
+}
+
+TCellProperties::TNodeFields TBaseGrid::CellNodeFields(Integer ACol, Integer ARow) {
+  const TCellProperties* props = PropsOrNull(ACol, ARow);
+  if (!props) return {};
+  if (ACol == RowLevelCol && IsSharedCellLook(props)) return NodeFieldsOfTag(GetStoredRowTag(ARow));
+  return props->GetNodeFields();
+}
+
+void TBaseGrid::SetCellNodeFields(Integer ACol, Integer ARow, const TCellProperties::TNodeFields& Value) {
+  if (ACol == RowLevelCol && IsSharedCellLook(GetObjects(ACol, ARow)) && RowCanKeep(Value)) {
+    SetStoredRowTag(ARow, NodeTag(Value));
+    return;
+  }
+  GetCellProperties(ACol, ARow)->SetNodeFields(Value);
+}
+
+bool TBaseGrid::ShareNodeCellLook(Integer ACol, Integer ARow) {
+  TObject* object = ACol == RowLevelCol ? GetObjects(ACol, ARow) : nullptr;
+  if (!object || IsSharedCellLook(object)) return false;
+  auto& own = *static_cast<TCellProperties*>(object);
+  const TObject* graphic = own.GetGraphicObject();
+  const TCellProperties::TNodeFields node = own.GetNodeFields();
+  if ((graphic && graphic->ClassName() == u"TCellGraphic") || !CanShareCellLook(own) || !RowCanKeep(node))
+    return false;
+  own.SetNodeFields({});
+  TCellProperties* shared = SharedCellLook(own);
+  FreeCellProperties(ACol, ARow);
+  SetObjects(ACol, ARow, shared);
+  SetStoredRowTag(ARow, NodeTag(node));
+  return true;
 }
 
 void TBaseGrid::ResetColCells(Integer ACol) {

@@ -294,12 +294,33 @@ public:
   // A cell's object with, in RowLevelCol, the level its row keeps for it: what goes along when a
   // cell's content moves to another cell. Setting stores the object, and the level where the
   // target keeps one (elsewhere a level without an object makes a properties object to hold it).
+  // In RowLevelCol it carries the node state the row keeps for the cell too (see CellNodeFields);
+  // a slot carrying one set elsewhere gives the cell properties of its own holding the state.
   struct TCellSlot {
     TObject* Object = nullptr;
     Integer Level = 0;
+    grids::TCellStore::TRowTag Node;
   };
   TCellSlot GetCellSlot(Integer ACol, Integer ARow);
   void SetCellSlot(Integer ACol, Integer ARow, const TCellSlot& Slot);
+
+  // ---- a node's state (TCellProperties::TNodeFields) where the cell keeps it
+  // A cell of RowLevelCol holding a shared look keeps its node's span, the row the node was made
+  // on and its contracted flag with its row in the store (its sub-node count 0), so that a
+  // million group headers need no properties object each: the look holds the rest, alike for all.
+  // Any other cell keeps the state in its properties. A properties object made for such a cell
+  // (GetCellProperties) takes the state over; one put there from outside, a freed one and a reset
+  // cell take it away. CellNodeFields reads the state wherever it is kept (all zero without
+  // properties); SetCellNodeFields writes it there, giving the cell properties of its own where
+  // the row cannot keep it (a sub-node count, a row made on below 0).
+  TCellProperties::TNodeFields CellNodeFields(Integer ACol, Integer ARow);
+  void SetCellNodeFields(Integer ACol, Integer ARow, const TCellProperties::TNodeFields& Value);
+  // The cell's properties of its own become the shared look equal to them, the node's state kept
+  // with the row: for a cell of RowLevelCol whose properties can be shared and whose node state the
+  // row can keep, holding no graphic or one that no cell frees. False, nothing changed, otherwise.
+  bool ShareNodeCellLook(Integer ACol, Integer ARow);
+  // The node state a slot's Node carries.
+  static TCellProperties::TNodeFields NodeFieldsOfTag(grids::TCellStore::TRowTag Tag);
 
   // ---- merged cells (data columns)
   TPoint BaseCell(Integer ACol, Integer ARow);

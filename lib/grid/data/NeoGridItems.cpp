@@ -24,12 +24,13 @@ struct TCellStrings {
   TGridItem::TDetachedRow Row;
 };
 
-// The level of the row at Row (a TDetachedRow's pointer), the row left where it is.
-Integer LevelOfRow(void* Row) {
+// What Read reads of the row at Row (a TDetachedRow's pointer), the row left where it is.
+template <class TRead>
+auto ReadOfRow(void* Row, TRead Read) {
   TGridItem::TDetachedRow row = TGridItem::TDetachedRow::Adopt(Row);
-  const Integer level = row.Level();
+  const auto value = Read(row);
   row.Release();
-  return level;
+  return value;
 }
 
 struct TShapeHash {
@@ -147,7 +148,14 @@ TStrings* TGridItem::GetItems() const {
 
 Integer TGridItem::GetRowLevel() const {
   if (!FCells) return 0;
-  return Shape().Strings ? static_cast<TCellStrings*>(FCells)->Row.Level() : LevelOfRow(FCells);
+  return Shape().Strings ? static_cast<TCellStrings*>(FCells)->Row.Level()
+                         : ReadOfRow(FCells, [](const TDetachedRow& Row) { return Row.Level(); });
+}
+
+grids::TCellStore::TRowTag TGridItem::GetRowTag() const {
+  if (!FCells) return {};
+  return Shape().Strings ? static_cast<TCellStrings*>(FCells)->Row.Tag()
+                         : ReadOfRow(FCells, [](const TDetachedRow& Row) { return Row.Tag(); });
 }
 
 template <class TBelow>

@@ -103,6 +103,8 @@ public:
   // The level the row keeps in the grid's store (its node level, see TBaseGrid::RowLevelCol); it
   // stays when the cells are turned into strings.
   Integer GetRowLevel() const;
+  // The same for the two numbers the row keeps (TCellStore::RowTag).
+  grids::TCellStore::TRowTag GetRowTag() const;
   // Whether the entry holds the whole row to put back as it is (false once the cells were asked
   // for as strings). While it does, TakeWholeRow takes the row out and PutWholeRow puts one in.
   bool HoldsWholeRow() const { return !Shape().Strings; }

@@ -59,13 +59,17 @@ void ResetRowLook(TNeoStringGrid& Grid, Integer ARow, const TGroupLook& Look) {
 
 // The cells of the row hold the shared looks equal to their own properties, where these can be
 // shared: the header and summary rows of a million groups hold a few looks between them (a
-// header's node graphic stays its own).
+// header's node graphic stays its own; a node holding the node mark keeps its state with its row).
 void ShareRowLooks(TNeoStringGrid& Grid, Integer ARow) {
   for (Integer c = 0; c < Grid.TotalColCount(); ++c) {
     TObject* object = Grid.GetGridObject(c, ARow);
     if (!object || IsSharedCellLook(object)) continue;
     const auto& own = *static_cast<TCellProperties*>(object);
     const TObject* graphic = own.GetGraphicObject();
+    if (graphic == NodeMark()) {
+      Grid.ShareNodeCellLook(c, ARow);
+      continue;
+    }
     if ((graphic && graphic != SummaryMark()) || !CanShareCellLook(own)) continue;
     TCellProperties* shared = SharedCellLook(own);
     Grid.FreeCellProperties(c, ARow);
@@ -148,12 +152,9 @@ void ApplyGroupRowLooks(TNeoStringGrid& Grid, const std::vector<Integer>& Header
       ShareRowLooks(Grid, ARow);
     };
   };
-  // A header's node column holds the header's own node: its other cells may come out alike, where
-  // the row look leaves that column alone (a fixed column).
-  const Integer nodeCol = Grid.GetNodeColumn();
-  if (!grouping->GetMergeHeader())
-    ApplyToAlikeRows(Grid, Headers, nodeCol, nodeCol < Grid.GetFixedCols(),
-                     rowLook(HeaderLook(grouping)));
+  // A header's node keeps its state with its row and its cell the look nodes alike share: the
+  // headers come out alike, and hold one list of their looks.
+  if (!grouping->GetMergeHeader()) ApplyToAlikeRows(Grid, Headers, -1, true, rowLook(HeaderLook(grouping)));
   if (!grouping->GetMergeSummary())
     ApplyToAlikeRows(Grid, Summaries, -1, true, rowLook(SummaryLook(grouping)));
 }

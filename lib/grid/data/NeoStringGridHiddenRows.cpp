@@ -69,6 +69,9 @@ void TNeoStringGrid::TState::ItemCellsToRow(const TGridItem& Item, Integer ARow)
     if (!text.empty()) Grid->SetGridCell(c, ARow, text);
     if (TObject* object = cells->GetObjects(c)) Grid->SetGridObject(c, ARow, object);
   }
+  // The node state the row kept beside a shared look in its first cell goes back with that cell.
+  if (const auto node = Item.GetRowTag(); node != grids::TCellStore::TRowTag{} && RowLevelCol < cols)
+    Grid->SetCellSlot(RowLevelCol, ARow, {Grid->GetGridObject(RowLevelCol, ARow), 0, node});
   if (const Integer level = Item.GetRowLevel()) Grid->SetCellNodeLevel(RowLevelCol, ARow, level);
 }
 

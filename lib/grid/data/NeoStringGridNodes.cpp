@@ -46,18 +46,18 @@ TCellGraphic* TNeoStringGrid::TState::NodeGraphic(Integer ARow) {
   return RowMarkGraphic(*Grid, FMouseActions->GetHotmailRowSelect(), Grid->GetNodeColumn(), ARow, ctNode);
 }
 
-// The node's state where it is held: in the node cell's own graphic, or beside the node mark in
-// the cell's properties.
+// The node's state where it is held: in the node cell's own graphic, or beside the node mark
+// where the cell keeps it (its properties, or its row beside a shared look).
 TCellProperties::TNodeFields TNeoStringGrid::TState::NodeFieldsIn(Integer ACol, Integer ARow,
                                                                   const TCellGraphic& Held) {
-  if (&Held == NodeMark()) return Grid->PropsOrNull(ACol, ARow)->GetNodeFields();
+  if (&Held == NodeMark()) return Grid->CellNodeFields(ACol, ARow);
   return {Held.GetCellIndex(), Held.GetCellErrFrom(), Held.GetCellAngle(), Held.GetCellBoolean()};
 }
 
 void TNeoStringGrid::TState::SetNodeFieldsIn(Integer ACol, Integer ARow, TCellGraphic& Held,
                                              const TCellProperties::TNodeFields& Value) {
   if (&Held == NodeMark()) {
-    Grid->GetCellProperties(ACol, ARow)->SetNodeFields(Value);
+    Grid->SetCellNodeFields(ACol, ARow, Value);
     return;
   }
   Held.SetCellIndex(Value.Span);
@@ -170,6 +170,9 @@ void TNeoStringGrid::AddNode(Integer ARowReal, Integer Span) {
   if (TCellGraphic* held = St().HeldCellGraphic(col, row); held && held->GetCellType() == ctNode)
     St().SetNodeFieldsIn(col, row, *held, {Span, 0, row, false});
   for (Integer r = row; r < row + Span && r < GetRowCount(); ++r) SetCellNodeLevel(col, r, GetCellNodeLevel(col, r) + 1);
+  // A node holding the node mark, its level set, takes the look that nodes alike share, its state
+  // kept with its row, where it can.
+  if (St().HeldCellGraphic(col, row) == NodeMark()) ShareNodeCellLook(col, row);
   if (St().FNumNodes == 0) InvalidateCol(RealToDisplCol(col));
   ++St().FNumNodes;
   if (GetCol() == 0 && GetColCount() > 1) SetCol(1);

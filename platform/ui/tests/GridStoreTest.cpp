@@ -107,6 +107,8 @@ TEST_F(GridStoreTest, NegativeIndexesReadEmptyAndRefuseWrites) {
     }
     EXPECT_THROW(Grid->SetObjects(c, r, NewObject()), EInvalidGridOperation);
   }
+  EXPECT_THROW(Grid->SetStoredRowTag(-1, {1, 2}), EInvalidGridOperation);
+  EXPECT_EQ(Grid->GetStoredRowTag(-1), grids::TCellStore::TRowTag{});
   EXPECT_EQ(Grid->GetCells(0, 0), u"a");
 }
 
@@ -564,12 +566,13 @@ TEST_F(GridStoreTest, AColumnCursorReadsAsTextInAnyOrder) {
 
 namespace {
 
-// One row as a plain model: its texts and objects by column and its level.
+// One row as a plain model: its texts and objects by column, its level and its tag.
 struct TModelRow {
   std::map<Integer, String> Texts;
   std::map<Integer, TObject*> Objects;
   Integer Level = 0;
-  bool Empty() const { return Texts.empty() && Objects.empty() && Level == 0; }
+  grids::TCellStore::TRowTag Tag;
+  bool Empty() const { return Texts.empty() && Objects.empty() && Level == 0 && Tag == grids::TCellStore::TRowTag{}; }
 };
 
 // A store beside a vector of model rows, changed the same way by random steps over rows that
@@ -645,6 +648,7 @@ public:
   static void ExpectDetached(const grids::TCellStore::TDetachedRow& Row, const TModelRow& Model, const std::string& What) {
     ASSERT_EQ(static_cast<bool>(Row), !Model.Empty()) << What;
     EXPECT_EQ(Row.Level(), Model.Level) << What;
+    EXPECT_EQ(Row.Tag(), Model.Tag) << What;
     for (const auto& [col, text] : Model.Texts) ASSERT_EQ(Row.Text(col), text) << What << " column " << col;
     for (const auto& [col, object] : Model.Objects) ASSERT_EQ(Row.Object(col), object) << What << " column " << col;
     for (const Integer col : {0, 5, 11, 64, 99, 100, 101}) {
@@ -676,6 +680,7 @@ public:
       cursor.ReadAhead(r, 0, 12);
       cursor.Seek(r);
       ASSERT_EQ(Store.RowLevel(r), row.Level) << What << " row " << r;
+      ASSERT_EQ(Store.RowTag(r), row.Tag) << What << " row " << r;
       ASSERT_EQ(cursor.HasObjects(), !row.Objects.empty()) << What << " row " << r;
       const auto expectCell = [&](Integer Col) {
         const auto text = row.Texts.find(Col);
@@ -760,11 +765,17 @@ TEST_F(GridStoreTest, RandomStepsKeepEveryCellAsAPlainModelDoes) {
         }
         break;
       }
-      case 6: {   // levels, now and then a row emptied of its cells
+      case 6: {   // levels and tags (either half of a tag may be the only one set), now and then a
+                  // row emptied of its cells
         const Integer row = m.AnyRow(), level = m.Pick(3);
-        what = "level " + std::to_string(level) + " of " + std::to_string(row);
+        const grids::TCellStore::TRowTag tag{m.Pick(3) == 0 ? 0 : m.Pick(1000000) - 500, m.Pick(2) * (m.Pick(70000) - 3)};
+        what = "level " + std::to_string(level) + " and tag of " + std::to_string(row);
         store.SetRowLevel(row, level);
         m.At(row).Level = level;
+        if (m.Pick(2) == 0) {
+          store.SetRowTag(row, tag);
+          m.At(row).Tag = tag;
+        }
         if (m.Pick(3) == 0) {
           for (const auto& [col, text] : TModelRow(m.At(row)).Texts) m.SetText(col, row, String());
           for (const auto& [col, object] : TModelRow(m.At(row)).Objects) m.SetObject(col, row, nullptr);

@@ -1,7 +1,8 @@
-// A node's state kept beside the shared node mark (no graphic of its own) and kept in a graphic a
-// caller took and wrote through: every node query answers alike, the graphic taken holds the
-// node's state and the grid reads it from then on, and rows moved, inserted, removed, sorted,
-// contracted, saved and loaded leave both forms alike.
+// A node's state kept beside the shared node mark (no graphic of its own: with its row, its cell
+// holding a shared look, or in its cell's own properties) and kept in a graphic a caller took and
+// wrote through: every node query answers alike, the graphic taken holds the node's state and the
+// grid reads it from then on, and rows moved, inserted, removed, sorted, contracted, cleared,
+// saved and loaded and columns put before the nodes leave every form alike.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoNodeMarkInternal.h"
+#include "lib/grid/core/NeoSharedCellLookInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "platform/rtl/Classes.h"
@@ -61,6 +63,20 @@ void TakeNodeGraphics(TNeoStringGrid& Grid) {
   }
 }
 
+// Every node on display gets properties of its own, the node mark kept.
+void OwnNodeProperties(TNeoStringGrid& Grid) {
+  for (Integer r = 0; r < Grid.GetRowCount(); ++r)
+    if (Grid.IsNode(r)) Grid.GetCellProperties(Grid.GetNodeColumn(), r);
+}
+
+// The nodes on display whose cell holds a shared look, the node's state kept with the row.
+Integer NodesKeptByRow(TNeoStringGrid& Grid) {
+  Integer kept = 0;
+  for (Integer r = 0; r < Grid.GetRowCount(); ++r)
+    kept += Grid.IsNode(r) && IsSharedCellLook(Grid.GetGridObject(Grid.GetNodeColumn(), r));
+  return kept;
+}
+
 class NodeState : public TGridTest<> {
 protected:
   void SetUp() override {
@@ -71,23 +87,30 @@ protected:
     TGridTestLayout second = layout;
     second.Bounds = {440, 0, 860, 480};
     Taken = AddGrid(second);
+    Own = AddGrid(layout);
     // Column 1 holds 11 texts over the rows (each a group of its own), the others the row's own.
-    for (TNeoStringGrid* grid : {G, Taken})
+    for (TNeoStringGrid* grid : {G, Taken, Own})
       for (Integer r = 0; r < Rows; ++r)
         for (Integer c = 0; c < Cols; ++c) {
           const String text = IntToStr((r * 7 + c * 3) % 11);
           grid->SetCells(c, r, c == 1 ? text : text + u"-" + IntToStr(r));
         }
   }
-  // Both grids: the same step; Taken's nodes then take their graphics.
+  // Every grid: the same step; Taken's nodes then take their graphics, Own's properties of their
+  // own.
   void Both(const std::function<void(TNeoStringGrid&)>& Step) {
     Step(*G);
     Step(*Taken);
     TakeNodeGraphics(*Taken);
+    Step(*Own);
+    OwnNodeProperties(*Own);
   }
   void ExpectAlike(const char* After) {
     EXPECT_EQ(NodeShot(*G), NodeShot(*Taken)) << After;
     EXPECT_EQ(SavedCells(*G), SavedCells(*Taken)) << After;
+    EXPECT_EQ(NodeShot(*Own), NodeShot(*Taken)) << After;
+    EXPECT_EQ(SavedCells(*Own), SavedCells(*Taken)) << After;
+    EXPECT_EQ(NodesKeptByRow(*Own), 0) << After;
   }
   // The nodes the tests start from: a node over rows 2..9 holding one over 4..6, one over 12..17
   // that a child row inserted grows to 12..18, one over 20..22.
@@ -99,6 +122,7 @@ protected:
     Grid.AddNode(20, 3);
   }
   TNeoStringGrid* Taken = nullptr;
+  TNeoStringGrid* Own = nullptr;
 };
 
 // The node's graphic, once taken, holds what the node held and what the grid answers; writing
@@ -164,9 +188,12 @@ TEST_F(NodeState, SavesReadTheNodeWithoutTakingItsGraphic) {
 
 // Each step on both grids, the taken grid's nodes taking their graphics after it: the two forms
 // answer alike after every step and save the same bytes; a grid loaded from either save too.
-TEST_F(NodeState, RowOperationsLeaveBothFormsAlike) {
+TEST_F(NodeState, RowOperationsLeaveEveryFormAlike) {
   Both([this](TNeoStringGrid& Grid) { MakeTrees(Grid); });
   ExpectAlike("made");
+  // The nodes without sub-nodes keep their state with their rows (the one a child row went into
+  // holds a count the row does not keep).
+  EXPECT_EQ(NodesKeptByRow(*G), 3);
   struct TStep {
     const char* Name;
     std::function<void(TNeoStringGrid&)> Run;
@@ -181,11 +208,21 @@ TEST_F(NodeState, RowOperationsLeaveBothFormsAlike) {
       {"rows inserted", [](TNeoStringGrid& g) { g.InsertRows(1, 2); }},
       {"rows removed", [](TNeoStringGrid& g) { g.RemoveRows(3, 1); }},
       {"contract all", [](TNeoStringGrid& g) { g.ContractAll(); }},
+      {"column put after the nodes, contracted", [](TNeoStringGrid& g) { g.InsertCols(2, 1); }},
+      {"expand all with it", [](TNeoStringGrid& g) { g.ExpandAll(); }},
+      {"that column removed", [](TNeoStringGrid& g) { g.RemoveCols(2, 1); }},
+      {"contract all again", [](TNeoStringGrid& g) { g.ContractAll(); }},
+      {"column put before the nodes, contracted", [](TNeoStringGrid& g) { g.InsertCols(0, 1); }},
+      {"that column removed too", [](TNeoStringGrid& g) { g.RemoveCols(0, 1); }},
       {"expand all", [](TNeoStringGrid& g) { g.ExpandAll(); }},
+      {"rows swapped", [](TNeoStringGrid& g) { g.SwapRows(1, g.RealToDisplRow(20)); }},
+      {"swapped back", [](TNeoStringGrid& g) { g.SwapRows(1, g.RealToDisplRow(20)); }},
+      {"rows moved", [](TNeoStringGrid& g) { g.MoveRows(g.RealToDisplRow(20), 0, 2); }},
       {"sorted", [](TNeoStringGrid& g) { g.SortByColumn(2); }},
       {"node removed", [](TNeoStringGrid& g) { g.RemoveNode(g.DisplToRealRow(g.GetRowCount() - 4)); }},
       {"node added", [](TNeoStringGrid& g) { g.AddNode(1, 4); }},
       {"contract new", [](TNeoStringGrid& g) { g.ContractNode(1); }},
+      {"rows cleared", [](TNeoStringGrid& g) { g.ClearRows(g.GetRowCount() - 6, 3); }},
   };
   for (const TStep& step : steps) {
     Both(step.Run);
@@ -212,8 +249,8 @@ TEST_F(NodeState, RowOperationsLeaveBothFormsAlike) {
   for (Integer r = 0; r < G->GetRowCount(); ++r) EXPECT_FALSE(G->IsNode(r)) << r;
 }
 
-// Grouping makes its headers' nodes with the node mark; Group and Ungroup with every header's
-// graphic taken between them end as with none taken.
+// Grouping makes its headers' nodes with the node mark, their state kept with their rows; Group
+// and Ungroup with every header's graphic or properties taken between them end as with none taken.
 TEST_F(NodeState, GroupedHeadersAnswerAlikeTakenOrNot) {
   Both([](TNeoStringGrid& g) { g.Group(1); });
   Integer headers = 0;
@@ -221,6 +258,7 @@ TEST_F(NodeState, GroupedHeadersAnswerAlikeTakenOrNot) {
     if (!G->IsNode(r)) continue;
     ++headers;
     EXPECT_EQ(G->St().HeldCellGraphic(G->GetNodeColumn(), r), NodeMark()) << r;
+    EXPECT_TRUE(IsSharedCellLook(G->GetGridObject(G->GetNodeColumn(), r))) << r;
   }
   EXPECT_EQ(headers, 11) << "a header for each of the 11 texts of column 1";
   ExpectAlike("grouped");
