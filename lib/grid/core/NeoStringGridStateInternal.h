@@ -1309,6 +1309,12 @@ struct TNeoStringGrid::TState {
   void ChangeNodeCounts(Integer ARow, Integer Delta);
   // Every node row's level and graphic gone (the node expanded first), the count lowered.
   void DropNode(Integer ARow);
+  // The node at display row ARow over Span rows from it, its cell given the look of a node made
+  // alike (the shared look AddNode left such a node with, its level within): the node's state kept
+  // in its row, the levels of the rows under it raised, the node counted, as AddNode does.
+  void TakeAlikeNode(Integer ARow, Integer Span);
+  // The node levels in column ACol of the display rows From .. To - 1 (within the rows) raised by one.
+  void RaiseNodeLevels(Integer ACol, Integer From, Integer To);
   // The modified-rows, enabled-rows and (with Disjunct) row-selection entries of the RCount display
   // rows from RowIndex taken out.
   void DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct);

@@ -97,14 +97,15 @@ bool IsSharedOrNone(const TObject* Object) { return !Object || IsSharedCellLook(
 // are left to the update's end). The rows grouping opens start alike: a row whose cells but the one
 // of column Skip (-1: none) hold what the last row done in full held before (nothing, or the same
 // shared looks), at the same node level, gets the shared looks Apply left that row with and as many
-// merges counted, without Apply's work. So a million group rows do not each make, and free, the
-// properties they end up sharing; without a column Skip they hold the store's one list of them
-// (a million summary rows, one list). A row unlike the last, or one that Apply leaves holding a
-// look of its own, gets Apply in full; so does every row when Apply may change the cell of column
-// Skip (KeepsSkip false).
-template <class TApply> void ApplyToAlikeRows(TNeoStringGrid& Grid,
-                                              const std::vector<Integer>& Rows, Integer Skip,
-                                              bool KeepsSkip, TApply Apply) {
+// merges counted, then Repeat(row): what Apply does beside the looks that differs from row to row
+// (a node's state). So a million group rows do not each make, and free, the properties they end up
+// sharing; without a column Skip they hold the store's one list of them (a million summary rows,
+// one list). A row unlike the last, or one that Apply leaves holding a look of its own, or at a
+// level of its own that no look holds, gets Apply in full; so does every row when Apply may change
+// the cell of column Skip (KeepsSkip false).
+template <class TApply, class TRepeat>
+void ApplyToAlikeRows(TNeoStringGrid& Grid, const std::vector<Integer>& Rows, Integer Skip, bool KeepsSkip,
+                      TApply Apply, TRepeat Repeat) {
   if (Skip >= 0 && !KeepsSkip) {
     for (const Integer r : Rows) Apply(r);
     return;
@@ -125,19 +126,30 @@ template <class TApply> void ApplyToAlikeRows(TNeoStringGrid& Grid,
           if (before[k] != last.After[k])
             Grid.SetGridObject(static_cast<Integer>(k), r, last.After[k]);
       Grid.FMergeCount += last.Merges;
+      Repeat(r);
       continue;
     }
     const Integer merges = Grid.FMergeCount;
     Apply(r);
     std::swap(last.Before, before);
     ReadRowObjects(Grid, r, Skip, last.After);
+    // Apply left the row's level as it was, or gave a row at level 0 a level its node cell's look
+    // holds (the look goes to the rows alike, and with it the level).
+    const auto nodeLook = static_cast<std::size_t>(nodeCol);
+    const bool levelInLook = level == 0 && nodeCol != Skip && nodeLook < last.After.size() && last.After[nodeLook];
+    const bool levelKept = levelInLook || Grid.GetCellNodeLevel(nodeCol, r) == level;
     last.Alike = std::all_of(last.Before.begin(), last.Before.end(), IsPlainSharedOrNone) &&
-                 std::all_of(last.After.begin(), last.After.end(), IsSharedOrNone) &&
-                 Grid.GetCellNodeLevel(nodeCol, r) == level;
+                 std::all_of(last.After.begin(), last.After.end(), IsSharedOrNone) && levelKept;
     last.Row = r;
     last.Level = level;
     last.Merges = Grid.FMergeCount - merges;
   }
+}
+
+template <class TApply>
+void ApplyToAlikeRows(TNeoStringGrid& Grid, const std::vector<Integer>& Rows, Integer Skip, bool KeepsSkip,
+                      TApply Apply) {
+  ApplyToAlikeRows(Grid, Rows, Skip, KeepsSkip, Apply, [](Integer) {});
 }
 
 // The looks of the rows grouping made, once the group column is out (no cell of it is coloured
@@ -385,11 +397,21 @@ void TNeoStringGrid::Group(Integer Colindex) {
       ++k;
       text.assign(columnFirst ? texts[g] : CellView(Colindex, hdr + 1));
       SetCellEx(textCol, hdr, text);
-      // The group ends before the next header, or before the rows' end; its summary follows it.
-      const Integer next = g + 1 < headers.size() ? headers[g + 1] : end + static_cast<Integer>(opened.size());
-      AddNode(DisplToRealRow(hdr), next - (summary ? 1 : 0) - hdr);
     }
     for (; k < opened.size(); ++k) markSummary(opened[k]);
+    // Each header a node over its group: the group ends before the next header, or before the
+    // rows' end, and its summary follows it. Headers alike take the first's node look and each its
+    // own state. The headers come in order: each span is the next one's.
+    std::size_t spanned = 0;   // the headers whose span was given
+    const Integer rowsEnd = end + static_cast<Integer>(opened.size());
+    const auto nextSpan = [&] {
+      const Integer hdr = headers[spanned++];
+      const Integer next = spanned < headers.size() ? headers[spanned] : rowsEnd;
+      return next - (summary ? 1 : 0) - hdr;
+    };
+    ApplyToAlikeRows(
+        *this, headers, -1, true, [&](Integer ARow) { AddNode(DisplToRealRow(ARow), nextSpan()); },
+        [&](Integer ARow) { St().TakeAlikeNode(ARow, nextSpan()); });
     nodes = headers;
   }
   // The summary rows' marks, the rows opened alike taking the first's shared mark. With the group

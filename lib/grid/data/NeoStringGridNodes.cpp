@@ -169,13 +169,25 @@ void TNeoStringGrid::AddNode(Integer ARowReal, Integer Span) {
   // Written where the node is held now (a reader on the way may have given the cell its graphic).
   if (TCellGraphic* held = St().HeldCellGraphic(col, row); held && held->GetCellType() == ctNode)
     St().SetNodeFieldsIn(col, row, *held, {Span, 0, row, false});
-  for (Integer r = row; r < row + Span && r < GetRowCount(); ++r) SetCellNodeLevel(col, r, GetCellNodeLevel(col, r) + 1);
+  St().RaiseNodeLevels(col, row, row + Span);
   // A node holding the node mark, its level set, takes the look that nodes alike share, its state
   // kept with its row, where it can.
   if (St().HeldCellGraphic(col, row) == NodeMark()) ShareNodeCellLook(col, row);
   if (St().FNumNodes == 0) InvalidateCol(RealToDisplCol(col));
   ++St().FNumNodes;
   if (GetCol() == 0 && GetColCount() > 1) SetCol(1);
+}
+
+void TNeoStringGrid::TState::TakeAlikeNode(Integer ARow, Integer Span) {
+  const Integer col = Grid->GetNodeColumn();
+  Grid->SetCellNodeFields(col, ARow, {Span, 0, ARow, false});
+  RaiseNodeLevels(col, ARow + 1, ARow + Span);
+  ++FNumNodes;
+}
+
+void TNeoStringGrid::TState::RaiseNodeLevels(Integer ACol, Integer From, Integer To) {
+  for (Integer r = From; r < To && r < Grid->GetRowCount(); ++r)
+    Grid->SetCellNodeLevel(ACol, r, Grid->GetCellNodeLevel(ACol, r) + 1);
 }
 
 void TNeoStringGrid::TState::DropNode(Integer ARow) {

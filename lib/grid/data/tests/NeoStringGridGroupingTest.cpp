@@ -942,6 +942,14 @@ TEST_F(Grouping, RandomGroupingsMatchAPlainModel) {
     G->ExpandAll();
     for (const Integer hdr : headers)
       EXPECT_TRUE(G->IsNode(hdr) && !G->GetNodeState(hdr) && G->GetNodeLevel(hdr) == 1);
+    // Each header counted once, it and its group's rows one level down in the node column, the
+    // summary row below them not.
+    EXPECT_EQ(G->St().FNumNodes, static_cast<Integer>(model.size()));
+    for (std::size_t g = 0; g < model.size(); ++g) {
+      const Integer last = headers[g] + static_cast<Integer>(model[g].Rows.size());
+      for (Integer r = headers[g]; r <= last + 1; ++r)
+        EXPECT_EQ(G->GetCellNodeLevel(G->GetNodeColumn(), r), r <= last ? 1 : 0) << g << " row " << r;
+    }
     std::vector<std::string> want;
     for (const TGroupModel& m : model) {
       want.push_back("H" + std::to_string(m.Rows.size() + 1) + ":" + std::string(UTF8Encode(m.Key)) + "|");
