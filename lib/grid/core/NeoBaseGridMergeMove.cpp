@@ -9,6 +9,7 @@
 // merged again afterwards where their columns (rows) still stand side by side in their order; a
 // block that the move tore apart stays split into plain cells, its text in what was its base cell.
 // A move costs the cells of those two lines, not those of the whole range.
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -26,7 +27,27 @@ struct TMovedBlock {
 }  // namespace
 
 void TBaseGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
+  // Each row keeps the node level and node state of its cell in RowLevelCol beside the cells, where
+  // the store's column move leaves them: a move that takes that column elsewhere gives them to its
+  // cells first (the cell moved into it brings its own in its properties).
+  struct TKept {
+    Integer Row, Level;
+    grids::TCellStore::TRowTag Node;
+  };
+  std::vector<TKept> kept;
+  const bool takesLevelCol = FromIndex != ToIndex && std::min(FromIndex, ToIndex) == RowLevelCol;
+  for (Integer r = 0; takesLevelCol && r < GetRowCount(); ++r)
+    if (const TCellSlot slot = GetCellSlot(RowLevelCol, r); slot.Level != 0 || slot.Node != grids::TCellStore::TRowTag{}) {
+      kept.push_back({r, slot.Level, slot.Node});
+      SetStoredRowLevel(r, 0);
+      SetStoredRowTag(r, {});
+    }
   MoveWithMergedBlocks(true, FromIndex, ToIndex, [&] { TObjStringGrid::ColumnMoved(FromIndex, ToIndex); });
+  const Integer to = IndexAfterMove(RowLevelCol, FromIndex, ToIndex);
+  for (const TKept& k : kept) {
+    if (k.Level != 0) SetCellNodeLevel(to, k.Row, k.Level);
+    if (k.Node != grids::TCellStore::TRowTag{}) SetCellNodeFields(to, k.Row, NodeFieldsOfTag(k.Node));
+  }
 }
 
 void TBaseGrid::RowMoved(Integer FromIndex, Integer ToIndex) {

@@ -1313,8 +1313,12 @@ struct TNeoStringGrid::TState {
   // alike (the shared look AddNode left such a node with, its level within): the node's state kept
   // in its row, the levels of the rows under it raised, the node counted, as AddNode does.
   void TakeAlikeNode(Integer ARow, Integer Span);
-  // The node levels in column ACol of the display rows From .. To - 1 (within the rows) raised by one.
-  void RaiseNodeLevels(Integer ACol, Integer From, Integer To);
+  // The node at display row ARow let go of where its row goes next, emptied and removed (ungrouping):
+  // the rows under it a level up, the count lowered; the row's own cell is left to its emptying.
+  void LetGoOfNode(Integer ARow);
+  // The node levels in column ACol of the display rows From .. To - 1 (within the rows) moved by
+  // Delta, none below 0.
+  void ShiftNodeLevels(Integer ACol, Integer From, Integer To, Integer Delta);
   // The modified-rows, enabled-rows and (with Disjunct) row-selection entries of the RCount display
   // rows from RowIndex taken out.
   void DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct);

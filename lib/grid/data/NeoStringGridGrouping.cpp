@@ -596,7 +596,8 @@ void TNeoStringGrid::UnGroup() {
       runTexts.Add(text);
       runRows.push_back(0);
     }
-    RemoveNode(DisplToRealRow(r));
+    // Every node was expanded: the header's cell goes with its row.
+    St().LetGoOfNode(r);
     emptyRow(r, grouping->GetMergeHeader());
     dropped.push_back(r);
   }

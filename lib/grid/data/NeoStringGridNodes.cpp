@@ -169,7 +169,7 @@ void TNeoStringGrid::AddNode(Integer ARowReal, Integer Span) {
   // Written where the node is held now (a reader on the way may have given the cell its graphic).
   if (TCellGraphic* held = St().HeldCellGraphic(col, row); held && held->GetCellType() == ctNode)
     St().SetNodeFieldsIn(col, row, *held, {Span, 0, row, false});
-  St().RaiseNodeLevels(col, row, row + Span);
+  St().ShiftNodeLevels(col, row, row + Span, 1);
   // A node holding the node mark, its level set, takes the look that nodes alike share, its state
   // kept with its row, where it can.
   if (St().HeldCellGraphic(col, row) == NodeMark()) ShareNodeCellLook(col, row);
@@ -181,20 +181,24 @@ void TNeoStringGrid::AddNode(Integer ARowReal, Integer Span) {
 void TNeoStringGrid::TState::TakeAlikeNode(Integer ARow, Integer Span) {
   const Integer col = Grid->GetNodeColumn();
   Grid->SetCellNodeFields(col, ARow, {Span, 0, ARow, false});
-  RaiseNodeLevels(col, ARow + 1, ARow + Span);
+  ShiftNodeLevels(col, ARow + 1, ARow + Span, 1);
   ++FNumNodes;
 }
 
-void TNeoStringGrid::TState::RaiseNodeLevels(Integer ACol, Integer From, Integer To) {
+void TNeoStringGrid::TState::ShiftNodeLevels(Integer ACol, Integer From, Integer To, Integer Delta) {
   for (Integer r = From; r < To && r < Grid->GetRowCount(); ++r)
-    Grid->SetCellNodeLevel(ACol, r, Grid->GetCellNodeLevel(ACol, r) + 1);
+    Grid->SetCellNodeLevel(ACol, r, std::max(Grid->GetCellNodeLevel(ACol, r) + Delta, 0));
 }
 
 void TNeoStringGrid::TState::DropNode(Integer ARow) {
   const Integer span = Grid->GetNodeSpan(ARow), col = Grid->GetNodeColumn();
-  for (Integer r = ARow; r < ARow + span && r < Grid->GetRowCount(); ++r)
-    Grid->SetCellNodeLevel(col, r, std::max(Grid->GetCellNodeLevel(col, r) - 1, 0));
+  ShiftNodeLevels(col, ARow, ARow + span, -1);
   Grid->RemoveCellGraphicOfType(col, ARow, ctNode);
+  if (FNumNodes > 0) --FNumNodes;
+}
+
+void TNeoStringGrid::TState::LetGoOfNode(Integer ARow) {
+  ShiftNodeLevels(Grid->GetNodeColumn(), ARow + 1, ARow + Grid->GetNodeSpan(ARow), -1);
   if (FNumNodes > 0) --FNumNodes;
 }
 

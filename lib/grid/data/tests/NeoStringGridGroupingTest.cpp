@@ -42,21 +42,23 @@ std::vector<std::string> Shape(TNeoStringGrid* G) {
   return rows;
 }
 
-// Everything UnGroup must put back: counts, widths, every cell's text, and no node or summary row.
+// Everything UnGroup must put back: counts, widths, every cell's text, the rows' node levels, and
+// no node or summary row.
 struct TGridState {
-  Integer ColCount, RowCount;
-  std::vector<Integer> Widths;
+  Integer ColCount, RowCount, Nodes;
+  std::vector<Integer> Widths, Levels;
   std::vector<std::vector<String>> Cells;
   bool HasGroupRows;
   bool operator==(const TGridState&) const = default;
 };
 
 TGridState StateOf(TNeoStringGrid* G) {
-  TGridState s{G->GetColCount(), G->GetRowCount(), {}, {}, false};
+  TGridState s{G->GetColCount(), G->GetRowCount(), G->St().FNumNodes, {}, {}, {}, false};
   for (Integer c = 0; c < G->GetColCount(); ++c) s.Widths.push_back(G->GetColWidths(c));
   for (Integer r = 0; r < G->GetRowCount(); ++r) {
     s.Cells.emplace_back();
     for (Integer c = 0; c < G->GetColCount(); ++c) s.Cells.back().push_back(G->GetCells(c, r));
+    s.Levels.push_back(G->GetCellNodeLevel(G->GetNodeColumn(), r));
     s.HasGroupRows = s.HasGroupRows || G->IsNode(r) || G->IsSummary(r);
   }
   return s;
@@ -181,10 +183,18 @@ TEST_F(Grouping, TheNodeColumnMovedWhileGroupedKeepsItsNodesAndEveryColumn) {
         G->GetGrouping()->SetMergeHeader(merge);
         G->Group(2);
         G->MoveColumn(0, to);
+        // Each header keeps its span, and every group row its level, in the node column where it
+        // went.
         std::vector<String> texts;
-        for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r)
-          if (G->IsNode(r)) texts.push_back(G->GetCells(1, r));
+        std::vector<Integer> spans;
+        for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r) {
+          EXPECT_EQ(G->GetCellNodeLevel(G->GetNodeColumn(), r), 1) << r;
+          if (!G->IsNode(r)) continue;
+          texts.push_back(G->GetCells(1, r));
+          spans.push_back(G->GetNodeSpan(r));
+        }
         EXPECT_EQ(texts, (std::vector<String>{u"A", u"B", u"C"}));
+        EXPECT_EQ(spans, (std::vector<Integer>{3, 3, 3}));
         G->ContractAll();
         EXPECT_EQ(G->GetRowCount(), 4);
         G->ExpandAll();
