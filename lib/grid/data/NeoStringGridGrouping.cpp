@@ -463,7 +463,11 @@ void TNeoStringGrid::UnGroup() {
   TCellNode* cellNode = GetCellNode();
   const bool expandOne = cellNode->GetExpandOne();
   cellNode->SetExpandOne(false);
-  ExpandAll();
+  // The rows contracted nodes hid come back. With none hidden, and no footer to follow, there is
+  // nothing to expand: the headers' own states go with their rows.
+  if (St().HasHiddenRows() || St().FFilterType == ftSuppress || GetSearchFooter()->GetVisible() ||
+      GetFloatingFooter()->GetVisible())
+    ExpandAll();
 
   const Integer g = St().FGroupRecord.Column;
   const auto putColumnBack = [this, g] {
