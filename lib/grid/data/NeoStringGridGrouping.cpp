@@ -600,7 +600,7 @@ void TNeoStringGrid::UnGroup() {
       runTexts.Add(text);
       runRows.push_back(0);
     }
-    // Every node was expanded: the header's cell goes with its row.
+    // No row is hidden under a node now: the header's cell goes with its row.
     St().LetGoOfNode(r);
     emptyRow(r, grouping->GetMergeHeader());
     dropped.push_back(r);
