@@ -411,7 +411,11 @@ const TDemoCommand Commands[] = {
     {u"Hide columns", cgRows, akNone, nullptr, nullptr, HideCols},
     {u"Show hidden", cgRows, akNone, nullptr, nullptr, ShowAll},
     {u"Group", cgRows, akNone, nullptr, nullptr,
-     [](TDemoPageForm& P, const String&) { Regroup(P, [&] { Grid(P).Group(UngroupedCol(P)); }); }},
+     [](TDemoPageForm& P, const String&) {
+       // Nothing on the first column: a grid grouped on it cannot be ungrouped, and its values
+       // would stay in the header rows alone.
+       if (const Integer col = UngroupedCol(P); col > 0) Regroup(P, [&] { Grid(P).Group(col); });
+     }},
     {u"Ungroup", cgRows, akNone, nullptr, nullptr,
      [](TDemoPageForm& P, const String&) { Regroup(P, [&] { Grid(P).UnGroup(); }); }},
     {u"Contract all", cgRows, akNone, nullptr, nullptr,

@@ -146,6 +146,9 @@ TEST(DemoUserFiles, CommandsActOnTheUsersCells) {
       {"--dragdrop", "menu:Find and replace:Bern|Bärn,click:0:2,menu:Copy,menu:Paste,menu:Undo",
        "replace Bern Bärn"},
       {"--nodes", "click:1:2,menu:Group", "group 1"},
+      // The first column is not grouped on: Ungroup could not give it back.
+      {"--group --rows 300", "click:0:2,menu:Group,menu:Ungroup", "same"},
+      {"--rows 50", "click:0:2,menu:Group,menu:Ungroup", "same"},
   };
   int n = 0;
   for (const TCase& c : cases) {
