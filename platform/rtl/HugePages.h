@@ -5,8 +5,12 @@
 // can: where it does not, the pages fault in one by one as heap memory does.
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
+#include <vector>
 
 namespace hugepages {
 
@@ -54,5 +58,42 @@ private:
   bool FBusy = false;         // the thread is faulting pages of the region in
   bool FQuit = false;
 };
+
+// An allocator for the lists a pass over a million rows makes and drops (the rows it found, where
+// rows go in): a block of a huge page or more is mapped (Map) and goes back to the system the
+// moment it is freed. From the heap, such a block would stay with the process once freed whenever
+// the heap's threshold for mapping blocks has grown past it, as it does with every larger block
+// freed before. Smaller blocks come from the heap. Stateless: a block goes back the way its size
+// says it came.
+template <class T>
+class TMappedAllocator {
+public:
+  using value_type = T;
+  TMappedAllocator() noexcept = default;
+  template <class U>
+  TMappedAllocator(const TMappedAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t Count) {
+    // std::allocator refuses a count too large for memory.
+    if (!Mapped(Count)) return std::allocator<T>().allocate(Count);
+    void* memory = Map(WholePages(Count * sizeof(T)));
+    if (!memory) throw std::bad_alloc();
+    return static_cast<T*>(memory);
+  }
+  void deallocate(T* Memory, std::size_t Count) noexcept {
+    if (!Mapped(Count)) return std::allocator<T>().deallocate(Memory, Count);
+    Unmap(Memory, WholePages(Count * sizeof(T)));
+  }
+  template <class U>
+  bool operator==(const TMappedAllocator<U>&) const noexcept {
+    return true;
+  }
+
+private:
+  static bool Mapped(std::size_t Count) { return Count >= PageBytes / sizeof(T) && Count <= SIZE_MAX / 2 / sizeof(T); }
+};
+
+template <class T>
+using TMappedVector = std::vector<T, TMappedAllocator<T>>;
 
 }  // namespace hugepages

@@ -8,6 +8,8 @@
 // - Largest counts. FMaxRowCount / FMaxColCount remember the largest counts the grid ever had, so
 //   that the destructor can reach every cell the platform store still keeps past the counts and
 //   free its properties object (cut rows keep their cells in the store).
+#include <span>
+
 #include "lib/grid/core/NeoGridWindowsInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
 
@@ -1213,7 +1215,7 @@ struct TNeoStringGrid::TState {
   void InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls);
   // One empty row at each of the display rows Targets (ascending, each where the row stands once
   // all are open), as InsertRowsAt would open them one by one, in one pass over the rows.
-  void OpenRows(const std::vector<Integer>& Targets);
+  void OpenRows(std::span<const Integer> Targets);
   // The strings of the Index-th entry; every entry whose index is above After moves by Delta.
   TStrings* HiddenRowCellsAt(Integer Index);
   void ShiftHiddenRows(Integer After, Integer Delta);

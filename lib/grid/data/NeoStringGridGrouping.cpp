@@ -3,6 +3,7 @@
 // merges and the grouping options.
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/core/NeoStringGridRoutinesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "platform/rtl/HugePages.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
@@ -104,7 +106,7 @@ bool IsSharedOrNone(const TObject* Object) { return !Object || IsSharedCellLook(
 // level of its own that no look holds, gets Apply in full; so does every row when Apply may change
 // the cell of column Skip (KeepsSkip false).
 template <class TApply, class TRepeat>
-void ApplyToAlikeRows(TNeoStringGrid& Grid, const std::vector<Integer>& Rows, Integer Skip, bool KeepsSkip,
+void ApplyToAlikeRows(TNeoStringGrid& Grid, std::span<const Integer> Rows, Integer Skip, bool KeepsSkip,
                       TApply Apply, TRepeat Repeat) {
   if (Skip >= 0 && !KeepsSkip) {
     for (const Integer r : Rows) Apply(r);
@@ -147,7 +149,7 @@ void ApplyToAlikeRows(TNeoStringGrid& Grid, const std::vector<Integer>& Rows, In
 }
 
 template <class TApply>
-void ApplyToAlikeRows(TNeoStringGrid& Grid, const std::vector<Integer>& Rows, Integer Skip, bool KeepsSkip,
+void ApplyToAlikeRows(TNeoStringGrid& Grid, std::span<const Integer> Rows, Integer Skip, bool KeepsSkip,
                       TApply Apply) {
   ApplyToAlikeRows(Grid, Rows, Skip, KeepsSkip, Apply, [](Integer) {});
 }
@@ -155,8 +157,7 @@ void ApplyToAlikeRows(TNeoStringGrid& Grid, const std::vector<Integer>& Rows, In
 // The looks of the rows grouping made, once the group column is out (no cell of it is coloured
 // only to go with it): each header and summary row that is not merged gets its row look (a merged
 // one takes the look on its cell); the rows share their looks, as the merged rows do theirs.
-void ApplyGroupRowLooks(TNeoStringGrid& Grid, const std::vector<Integer>& Headers,
-                        const std::vector<Integer>& Summaries) {
+void ApplyGroupRowLooks(TNeoStringGrid& Grid, std::span<const Integer> Headers, std::span<const Integer> Summaries) {
   TGrouping* grouping = Grid.GetGrouping();
   const auto rowLook = [&Grid](const TGroupLook& Look) {
     return [&Grid, Look](Integer ARow) {
@@ -174,7 +175,7 @@ void ApplyGroupRowLooks(TNeoStringGrid& Grid, const std::vector<Integer>& Header
 // Merges the listed rows of one kind (ascending) from column 1 on and gives them the look on their
 // merged cell, rows alike taking the first's shared looks (a node column 0 stays out of the merge).
 // Skip: the column of the rows' own nodes (-1: none).
-void MergeGroupRowList(TNeoStringGrid& Grid, const std::vector<Integer>& Rows, Integer Skip,
+void MergeGroupRowList(TNeoStringGrid& Grid, std::span<const Integer> Rows, Integer Skip,
                        const TGroupLook& Look) {
   ApplyToAlikeRows(Grid, Rows, Skip, Skip < 1, [&Grid, &Look](Integer ARow) {
     Grid.MergeCells(1, ARow, Grid.GetColCount() - 1, 1);
@@ -265,17 +266,17 @@ public:
     FEnds.reserve(Texts);
   }
   void Add(StringView Text) {
-    FChars.append(Text);
+    FChars.insert(FChars.end(), Text.begin(), Text.end());
     FEnds.push_back(FChars.size());
   }
   StringView operator[](std::size_t K) const {
     const std::size_t begin = K == 0 ? 0 : FEnds[K - 1];
-    return StringView(FChars).substr(begin, FEnds[K] - begin);
+    return StringView(FChars.data() + begin, FEnds[K] - begin);
   }
 
 private:
-  String FChars;
-  std::vector<std::size_t> FEnds;
+  hugepages::TMappedVector<Char> FChars;
+  hugepages::TMappedVector<std::size_t> FEnds;
 };
 
 bool IsGroupRow(TNeoStringGrid& Grid, Integer ARow) { return Grid.IsNode(ARow) || Grid.IsSummary(ARow); }
@@ -336,8 +337,10 @@ void TNeoStringGrid::Group(Integer Colindex) {
   const TFormReleaseDeferral deferral(*this);
   const TGroupLook header = HeaderLook(grouping);
   const bool summary = grouping->GetSummary();
-  // The runs of equal raw texts: the row each group starts at, before any row goes in.
-  std::vector<Integer> starts;
+  // The runs of equal raw texts: the row each group starts at, before any row goes in; once the rows
+  // are in, the row of the group's header. The lists of a million groups go back to the system
+  // when grouping ends.
+  hugepages::TMappedVector<Integer> headers;
   THeaderTexts texts;   // with the column taken out first: each group's text, kept from the scan
   {
     // Room for a group a row, each text as long as the longer of the first and the last row's
@@ -346,7 +349,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
     // never touch.
     const Integer first = GetFixedRows(), last = GetRowCount() - GetFixedFooters() - 1;
     const auto rows = static_cast<std::size_t>(std::max<Integer>(last - first + 1, 0));
-    starts.reserve(rows);
+    headers.reserve(rows);
     if (columnFirst && rows > 0) {
       const std::size_t longer = std::max(CellView(Colindex, first).size(), CellView(Colindex, last).size());
       texts.Reserve(rows, rows * (longer + 1));
@@ -358,18 +361,16 @@ void TNeoStringGrid::Group(Integer Colindex) {
       const StringView text = CellView(Colindex, b);
       if (text == StringView(prev)) continue;
       prev.assign(text);   // into the room the last text took
-      starts.push_back(b);
+      headers.push_back(b);
       if (columnFirst) texts.Add(text);
     }
   }
   if (columnFirst) RemoveCols(Colindex, 1);
   const Integer end = GetRowCount() - GetFixedFooters();
-  std::vector<Integer> headers, summaries;   // the display rows made headers and summary rows
-  std::vector<Integer> nodes;                // the node rows: the headers, or one over all rows
+  hugepages::TMappedVector<Integer> summaries;   // the display rows made summary rows
   const auto markSummary = [&](Integer ARow) { summaries.push_back(ARow); };
-  if (starts.empty()) {
+  if (headers.empty()) {
     AddNode(DisplToRealRow(GetFixedRows()), end - 1);
-    nodes.push_back(GetFixedRows());
     if (summary) {
       InsertRows(end, 1);
       markSummary(end);
@@ -377,15 +378,14 @@ void TNeoStringGrid::Group(Integer Colindex) {
   } else {
     // Where the rows go in, all at once: each group's header at its first row, before it the
     // summary of the rows above it (when there are any), and one summary after the last group.
-    std::vector<Integer> opened;
-    opened.reserve(2 * starts.size() + 1);
-    headers.reserve(starts.size());
-    if (summary) summaries.reserve(starts.size() + 1);
-    for (const Integer b : starts) {
+    hugepages::TMappedVector<Integer> opened;
+    opened.reserve(2 * headers.size() + 1);
+    if (summary) summaries.reserve(headers.size() + 1);
+    for (Integer& b : headers) {   // a group's first row becomes its header's
       const auto before = static_cast<Integer>(opened.size());
       if (summary && b + before > GetFixedRows()) opened.push_back(b + before);
-      headers.push_back(b + static_cast<Integer>(opened.size()));
-      opened.push_back(headers.back());
+      b += static_cast<Integer>(opened.size());
+      opened.push_back(b);
     }
     if (summary) opened.push_back(end + static_cast<Integer>(opened.size()));
     St().OpenRows(opened);
@@ -412,7 +412,6 @@ void TNeoStringGrid::Group(Integer Colindex) {
     ApplyToAlikeRows(
         *this, headers, -1, true, [&](Integer ARow) { AddNode(DisplToRealRow(ARow), nextSpan()); },
         [&](Integer ARow) { St().TakeAlikeNode(ARow, nextSpan()); });
-    nodes = headers;
   }
   // The summary rows' marks, the rows opened alike taking the first's shared mark. With the group
   // column out already, an unmerged summary row takes its row look in the same pass: a million
@@ -426,8 +425,10 @@ void TNeoStringGrid::Group(Integer Colindex) {
   });
 
   if (!columnFirst) RemoveCols(Colindex, 1);
-  const std::vector<Integer> noRows;
-  ApplyGroupRowLooks(*this, headers, summaryLookWithMark ? noRows : summaries);
+  ApplyGroupRowLooks(*this, headers, summaryLookWithMark ? std::span<const Integer>() : summaries);
+  // The node rows: the headers, or the one node over all rows.
+  hugepages::TMappedVector<Integer> nodes =
+      headers.empty() ? hugepages::TMappedVector<Integer>{GetFixedRows()} : std::move(headers);
 
   // Only rows that still hold their node or summary mark are merged: grouping on the node column
   // takes the marks out with the column. A column taken out before the rows came took no mark, and
@@ -503,7 +504,7 @@ void TNeoStringGrid::UnGroup() {
   };
   // Whether a cell of the listed rows is merged: a block reaching into a row that goes shrinks as
   // the row goes (blocks elsewhere move whole with their rows).
-  const auto anyMerged = [this](const std::vector<Integer>& Rows) {
+  const auto anyMerged = [this](std::span<const Integer> Rows) {
     if (FMergeCount == 0) return false;
     for (const Integer r : Rows)
       for (Integer c = 0; c < TotalColCount(); ++c)
@@ -514,7 +515,7 @@ void TNeoStringGrid::UnGroup() {
   // the rows: one by one, every removal would move all the rows below it. The rows go one by one
   // where something follows each move (cell controls, a floating footer, hidden rows, a merged cell
   // among them, the row-moved event or a grid moving its rows along).
-  const auto deleteRowList = [this, &anyMerged](const std::vector<Integer>& Rows) {
+  const auto deleteRowList = [this, &anyMerged](std::span<const Integer> Rows) {
     if (Rows.empty()) return;
     const TNeoStringGrid* partner = St().FSyncGrid->GetGrid();
     if (St().FNumCellControls > 0 || GetFloatingFooter()->GetVisible() || St().HasHiddenRows() || anyMerged(Rows) ||
@@ -566,11 +567,12 @@ void TNeoStringGrid::UnGroup() {
   // once.
   const Integer textCol = g == 1 && !columnLast ? 2 : 1;
   THeaderTexts runTexts;
-  std::vector<Integer> runRows;   // with the column put back last: the rows of each run
+  hugepages::TMappedVector<Integer> runRows;   // with the column put back last: the rows of each run
   runTexts.Add(StringView());   // the rows above the first header
   runRows.push_back(0);
   const Integer end = GetRowCount() - GetFixedFooters();
-  std::vector<Integer> dropped, summaries;   // summaries: listed rows the walk has yet to reach
+  hugepages::TMappedVector<Integer> dropped;
+  std::vector<Integer> summaries;   // listed rows the walk has yet to reach
   String text;
   for (Integer r = GetFixedRows(); r < end; ++r) {
     if (!summaries.empty() && summaries.front() == r) {

@@ -195,7 +195,7 @@ void TNeoStringGrid::TState::InsertRowsAt(Integer RowIndex, Integer RCount, bool
   if (!BeingDestroyed()) Grid->DoCellsChanged(TRect{0, RowIndex, Grid->GetColCount() - 1, RowIndex + RCount});
 }
 
-void TNeoStringGrid::TState::OpenRows(const std::vector<Integer>& Targets) {
+void TNeoStringGrid::TState::OpenRows(std::span<const Integer> Targets) {
   // A floating footer's row and the cell controls follow each row as InsertRowsAt places it.
   if (Grid->GetFloatingFooter()->GetVisible() || FNumCellControls > 0) {
     for (const Integer t : Targets) InsertRowsAt(t, 1, true);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <thread>
 #include <vector>
@@ -102,4 +103,23 @@ TEST(HugePages, ARegionWrittenWholeTakesNoPageAhead) {
   EXPECT_FALSE(PagePresent(memory));
   EXPECT_FALSE(PagePresent(memory + bytes - 1));
   hugepages::Unmap(memory, bytes);
+}
+
+// A list of a huge page or more lies in mapped room that goes back to the system the moment the
+// list lets go of it, even after the heap freed a larger block (which raises the size from which
+// the heap maps blocks itself); a list growing past the page keeps its entries; a small one comes
+// from the heap.
+TEST(HugePages, BigListsGoBackToTheSystemWhenFreed) {
+  std::free(std::malloc(std::size_t(24) << 20));
+  hugepages::TMappedVector<std::uint32_t> list;
+  for (std::uint32_t k = 0; k < 3 * hugepages::PageBytes / sizeof(std::uint32_t); ++k) list.push_back(k * 7);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(list.data()) % hugepages::PageBytes, 0u);
+  for (std::size_t k = 0; k < list.size(); k += 4099) ASSERT_EQ(list[k], static_cast<std::uint32_t>(k * 7)) << k;
+  void* const room = list.data();
+  const std::size_t bytes = hugepages::WholePages(list.capacity() * sizeof(std::uint32_t));
+  list = hugepages::TMappedVector<std::uint32_t>();
+  EXPECT_FALSE(PagesMapped(room, bytes));
+
+  const hugepages::TMappedVector<char> small(100, 'x');
+  EXPECT_EQ(std::count(small.begin(), small.end(), 'x'), 100);
 }
