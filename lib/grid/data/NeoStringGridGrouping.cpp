@@ -571,8 +571,8 @@ void TNeoStringGrid::UnGroup() {
   runTexts.Add(StringView());   // the rows above the first header
   runRows.push_back(0);
   const Integer end = GetRowCount() - GetFixedFooters();
-  hugepages::TMappedVector<Integer> dropped;
-  std::vector<Integer> summaries;   // listed rows the walk has yet to reach
+  hugepages::TMappedVector<Integer> dropped;   // the header and summary rows emptied, to go at once
+  std::vector<Integer> summaries;              // listed rows the walk has yet to reach
   String text;
   for (Integer r = GetFixedRows(); r < end; ++r) {
     if (!summaries.empty() && summaries.front() == r) {
