@@ -20,25 +20,44 @@ function(zelk_warnings target)
       target_compile_options(${target} PRIVATE $<${optimized}:-Wno-stringop-overflow> $<${optimized}:-Wno-array-bounds>)
     endif()
   endif()
-  # The g++ build is the warning gate; clang warns where g++ does not (a private field read only by
-  # a template, ...), so a clang build reports its warnings and goes on.
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    target_compile_options(${target} PRIVATE -Wno-error)
-  endif()
 endfunction()
 
-# zelk_fuzz(<library target> <name>...)
-# A libFuzzer program from fuzz/<name>.cpp beside the library for each name (ZELK_FUZZ builds only).
+# zelk_fuzz(<library target> <name>[=<seed folder>]...)
+# A libFuzzer program from fuzz/<name>.cpp beside the library for each name (ZELK_FUZZ builds only),
+# and a test (label "fuzz") that runs it once over each of its seeds: those of the folder given
+# (relative to fuzz/), or of fuzz/corpus/<name less "_fuzz"> where that folder exists, or the empty
+# input alone.
 function(zelk_fuzz library)
   if(NOT ZELK_FUZZ OR NOT TARGET ${library})
     return()
   endif()
-  foreach(name IN LISTS ARGN)
+  foreach(entry IN LISTS ARGN)
+    string(REPLACE "=" ";" parts "${entry}")
+    list(GET parts 0 name)
+    string(REGEX REPLACE "_fuzz$" "" stem ${name})
+    set(seeds "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${stem}")
+    list(LENGTH parts count)
+    if(count GREATER 1)
+      list(GET parts 1 folder)
+      set(seeds "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${folder}")
+      if(NOT IS_DIRECTORY "${seeds}")
+        message(FATAL_ERROR "zelk_fuzz: ${name}'s seed folder ${seeds} does not exist")
+      endif()
+    elseif(NOT IS_DIRECTORY "${seeds}")
+      set(seeds "")
+    endif()
     add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.cpp)
     target_link_libraries(${name} PRIVATE ${library})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     zelk_warnings(${name})
+    add_dependencies(fuzz ${name})
+    # -runs=0: each seed is run once as the corpus is read, and no input is made; the seed folder
+    # stays as it is.
+    add_test(NAME fuzz.${name} COMMAND ${name} -runs=0 -timeout=120 -rss_limit_mb=4096 ${seeds}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
   endforeach()
 endfunction()
 

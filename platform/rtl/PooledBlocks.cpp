@@ -8,7 +8,8 @@
 #include <new>
 #include <system_error>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "platform/rtl/Sanitizers.h"
+#if ZELK_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -56,7 +57,7 @@ char* NewRegion(const std::atomic<bool>* Stop) {
   constexpr std::size_t SmallPage = 4096;   // where the system grants no huge page
   for (std::size_t at = 0; Stop && at < RegionBytes && !Stop->load(std::memory_order_relaxed); at += SmallPage)
     static_cast<volatile char*>(region)[at] = 0;
-#if defined(__SANITIZE_ADDRESS__)
+#if ZELK_ADDRESS_SANITIZER
   // What the blocks hold (a row's texts and extras) is reached through the region: the leak check
   // looks there too.
   __lsan_register_root_region(region, RegionBytes);
@@ -107,7 +108,7 @@ void* Allocate(std::size_t Bytes) noexcept {
   {
     const std::lock_guard<std::mutex> lock(pool.Lock);
     if (void* free = pool.Free[granules]) {
-#if defined(__SANITIZE_ADDRESS__)
+#if ZELK_ADDRESS_SANITIZER
       ASAN_UNPOISON_MEMORY_REGION(free, sizeof(void*));
 #endif
       pool.Free[granules] = *static_cast<void**>(free);
@@ -123,7 +124,7 @@ void* Allocate(std::size_t Bytes) noexcept {
       pool.Next += size;
     }
   }
-#if defined(__SANITIZE_ADDRESS__)
+#if ZELK_ADDRESS_SANITIZER
   ASAN_UNPOISON_MEMORY_REGION(block, Bytes);
 #endif
   return block;
@@ -139,13 +140,13 @@ void Free(void* Block, std::size_t Bytes) noexcept {
   const std::size_t granules = GranulesOf(Bytes);
   TBlockPool& pool = BlockPool();
   const std::lock_guard<std::mutex> lock(pool.Lock);
-#if defined(__SANITIZE_ADDRESS__)
+#if ZELK_ADDRESS_SANITIZER
   // A block asked for with fewer bytes than a pointer still holds the link (its granule does).
   ASAN_UNPOISON_MEMORY_REGION(Block, sizeof(void*));
 #endif
   *static_cast<void**>(Block) = pool.Free[granules];
   pool.Free[granules] = Block;
-#if defined(__SANITIZE_ADDRESS__)
+#if ZELK_ADDRESS_SANITIZER
   ASAN_POISON_MEMORY_REGION(Block, granules * BlockGranule);
   ASAN_UNPOISON_MEMORY_REGION(Block, sizeof(void*));
 #endif
@@ -157,7 +158,7 @@ namespace {
 // for it); the thread making it is done with it.
 char* TakeAhead(TBlockPool& Pool, std::size_t K) noexcept {
   char* const region = Pool.Ahead[K].get();
-#if defined(__SANITIZE_ADDRESS__)
+#if ZELK_ADDRESS_SANITIZER
   if (region) {
     __lsan_unregister_root_region(region, RegionBytes);
     ASAN_UNPOISON_MEMORY_REGION(region, RegionBytes);
@@ -199,7 +200,7 @@ void* TakeAheadRegionMakingNext() noexcept {
 }
 
 void* AllocateObject(std::size_t Bytes) {
-#if defined(__SANITIZE_ADDRESS__)
+#if ZELK_ADDRESS_SANITIZER
   return ::operator new(Bytes);
 #else
   void* object = Allocate(Bytes);
@@ -209,7 +210,7 @@ void* AllocateObject(std::size_t Bytes) {
 }
 
 void FreeObject(void* Object, std::size_t Bytes) noexcept {
-#if defined(__SANITIZE_ADDRESS__)
+#if ZELK_ADDRESS_SANITIZER
   ::operator delete(Object, Bytes);
 #else
   Free(Object, Bytes);

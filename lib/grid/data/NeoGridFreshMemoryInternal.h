@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/rtl/Sanitizers.h"
+
 namespace neogridmemory {
 
 inline constexpr std::size_t HugePage = std::size_t(2) << 20;
@@ -48,7 +50,7 @@ inline void Populate(std::uintptr_t First, std::uintptr_t Last) noexcept {
 // Whether a block of Bytes from AllocateRoom lies on a mapping of its own (MappedBytes long). Under
 // AddressSanitizer every block comes from the heap, where each access to it is checked.
 inline bool OnOwnMapping([[maybe_unused]] std::size_t Bytes) {
-#if defined(__SANITIZE_ADDRESS__)
+#if ZELK_ADDRESS_SANITIZER
   return false;
 #else
   return Bytes >= HugePage / 2;

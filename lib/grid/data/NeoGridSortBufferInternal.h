@@ -23,6 +23,7 @@
 
 #include "platform/rtl/HugePages.h"
 #include "platform/rtl/PooledBlocks.h"
+#include "platform/rtl/Sanitizers.h"
 
 namespace neogridsort {
 
@@ -185,8 +186,7 @@ public:
   TPrefilledAllocator(const TPrefilledAllocator<U>&) noexcept {}
 
   T* allocate(std::size_t Count) {
-    // std::allocator refuses a count too large for memory.
-    if (Count < MapFrom / sizeof(T) || Count > SIZE_MAX / 2 / sizeof(T)) {
+    if (!Mapped(Count)) {
       T* memory = std::allocator<T>().allocate(Count);
       if (Count >= FillFrom / sizeof(T)) FillPages(memory, Count * sizeof(T));
       return memory;
@@ -194,12 +194,19 @@ public:
     return static_cast<T*>(MapPrefilled(MapBytes(Count * sizeof(T))));
   }
   void deallocate(T* Memory, std::size_t Count) noexcept {
-    if (Count < MapFrom / sizeof(T)) return std::allocator<T>().deallocate(Memory, Count);
+    if (!Mapped(Count)) return std::allocator<T>().deallocate(Memory, Count);
     UnmapPrefilled(Memory, MapBytes(Count * sizeof(T)));
   }
   template <class U>
   bool operator==(const TPrefilledAllocator<U>&) const noexcept {
     return true;
+  }
+
+private:
+  // Whether a block of Count is mapped. std::allocator refuses a count too large for memory. Under
+  // AddressSanitizer every block comes from the heap, where each access to it is checked.
+  static bool Mapped(std::size_t Count) noexcept {
+    return !ZELK_ADDRESS_SANITIZER && Count >= MapFrom / sizeof(T) && Count <= SIZE_MAX / 2 / sizeof(T);
   }
 };
 

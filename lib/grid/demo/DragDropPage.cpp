@@ -6,7 +6,8 @@
 // it: into a clean grid. --only source or --only target shows one of them (for
 // drags between two programs); with --log the program prints "ready", and after each drag that
 // ended ("stopped EFFECT") or drop taken ("dropped", a file's too) a line "A=..." or "B=..." of
-// each window's names, "|" between them; --exit-after N ends the program after N of these, with
+// each window's names, "|" between them, and "over B R" whenever a drag over a window comes to
+// another row; --exit-after N ends the program after N of these, with
 // --capture PREFIX saving PREFIX-ready.png at the start and PREFIX-done.png at the end. Its actions
 // add source and target (the window the next actions go to), drag-to:C:R (drag-copy-to:C:R), the
 // selected rows dragged onto cell (C, R) of the other window, and drop-file:C:R:FILE, FILE dragged
@@ -171,10 +172,20 @@ struct TDragDropDemo {
   std::string Capture;
   Integer ExitAfter = 0;  // drags ended and drops taken before the program ends (0: never)
   Integer Events = 0;
+  TDragDropDemoForm* OverForm = nullptr;   // where the last "over" line put the drag
+  Integer OverRow = -1;
   TTimer* Later = nullptr;
 
   void Log(const String& Line) const {
     if (Logging) PrintLine(Line);
+  }
+  // "over B 2": the drag over a window's grid came to another row (what a script waits for before it
+  // lets go, so that the drop lands where the pointer is however slowly the drag's messages come).
+  void Over(TDragDropDemoForm* Form, Integer Row) {
+    if (Row == OverRow && Form == OverForm) return;
+    OverForm = Form;
+    OverRow = Row;
+    Log(u"over " + Form->GetCaption().substr(Form->GetCaption().size() - 1) + u" " + IntToStr(Row));
   }
   void LogRows() const {
     for (TDragDropDemoForm* f : Forms)
@@ -296,6 +307,7 @@ int RunDragDropPage(const TDemoRun& ARun) {
       f->FileDropped(FileName, Allow);
       demo.Later->SetEnabled(true);
     };
+    f->Grid->OnOleDragOver = [&demo, f](TObject*, Integer Row, Integer, bool&) { demo.Over(f, Row); };
     f->Grid->OnOleDragStop = [&demo](TObject*, Integer Effect) {
       demo.Happened(u"stopped " + IntToStr(Effect));
     };

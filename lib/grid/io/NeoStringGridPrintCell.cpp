@@ -30,6 +30,7 @@
 #include "lib/render/NeoHTMLEngine.h"
 #include "platform/rtl/HugePages.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/Sanitizers.h"
 #include "platform/rtl/TakesOnThreads.h"
 #include "platform/ui/CanvasScope.h"
 #include "platform/win/GdiTextWidths.h"
@@ -401,7 +402,7 @@ bool TKnownTextWidths::Add(StringView Text, std::size_t Hash, Integer Width) {
 }
 
 TKnownTextWidths::TSlots::TSlots(std::size_t Count) : FCount(Count) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !ZELK_ADDRESS_SANITIZER
   if (Count * sizeof(TSlot) >= hugepages::PageBytes)
     FData = static_cast<TSlot*>(hugepages::Map(hugepages::WholePages(Count * sizeof(TSlot))));
   FMapped = FData != nullptr;

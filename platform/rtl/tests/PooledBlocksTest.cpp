@@ -1,4 +1,5 @@
 #include "platform/rtl/PooledBlocks.h"
+#include "platform/rtl/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -168,4 +169,28 @@ TEST(PooledBlocks, ARegionTakenWhileMadeAheadIsTheCallersAlone) {
   for (std::size_t i = 0; i < Region; i += 64) nonZero += region[i] != 0;
   EXPECT_EQ(nonZero, 0u) << "bytes of the region taken not zero";
   ExpectTheCallersAlone(region, before);
+}
+
+// Under AddressSanitizer, with either compiler, the pool hands its blocks to the sanitizer: a write
+// one byte past a block, whatever its size within its granule, or past an object the pool makes, is
+// reported and stops the program, as a write past a heap block is.
+TEST(PooledBlocksDeathTest, AWriteOneBytePastABlockIsCaughtUnderAddressSanitizer) {
+  if (!ZELK_ADDRESS_SANITIZER) GTEST_SKIP() << "built without AddressSanitizer";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const std::size_t bytes : {std::size_t{1}, std::size_t{21}, std::size_t{24}, std::size_t{100}}) {
+    SCOPED_TRACE(bytes);
+    EXPECT_DEATH(
+        {
+          auto* block = static_cast<volatile char*>(pooledblocks::Allocate(bytes));
+          block[bytes - 1] = 1;
+          block[bytes] = 1;
+        },
+        "AddressSanitizer");
+  }
+  EXPECT_DEATH(
+      {
+        auto* object = static_cast<volatile char*>(pooledblocks::AllocateObject(40));
+        object[40] = 1;
+      },
+      "AddressSanitizer");
 }

@@ -21,8 +21,10 @@
 
 #include "lib/grid/data/NeoGridFreshMemoryInternal.h"
 #include "lib/grid/data/NeoGridItems.h"
+#include "lib/grid/data/NeoGridSortBufferInternal.h"
 #include "lib/grid/data/NeoLevelRowsInternal.h"
 #include "platform/rtl/PooledBlocks.h"
+#include "platform/rtl/Sanitizers.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Grids.h"
 
@@ -454,6 +456,31 @@ TEST(GridLevelRows, MarksAgreeWithTheRowsAdded) {
       EXPECT_TRUE(marks.Empty()) << what;
     }
   }
+}
+
+// Under AddressSanitizer, with either compiler, the grid's own stores come from memory the sanitizer
+// checks: a write one byte past the room of a row list (small, or as big as one that has a mapping of
+// its own otherwise) or past a sort's buffer is reported and stops the program.
+TEST(GridItemsDeathTest, AWriteOneBytePastTheGridsRoomIsCaughtUnderAddressSanitizer) {
+  if (!ZELK_ADDRESS_SANITIZER) GTEST_SKIP() << "built without AddressSanitizer";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const std::size_t bytes : {std::size_t{40}, std::size_t{5} << 20}) {
+    SCOPED_TRACE(bytes);
+    EXPECT_DEATH(
+        {
+          auto* room = static_cast<volatile char*>(neogridmemory::AllocateRoom(bytes));
+          room[bytes] = 1;
+        },
+        "AddressSanitizer");
+  }
+  EXPECT_DEATH(
+      {
+        neogridsort::TSortVector<std::uint32_t> keys;
+        keys.reserve(std::size_t{1} << 20);
+        keys.resize(keys.capacity());
+        static_cast<volatile std::uint32_t*>(keys.data())[keys.size()] = 1;
+      },
+      "AddressSanitizer");
 }
 
 }  // namespace grid_items_test

@@ -29,9 +29,14 @@ std::vector<std::string> Lines(const std::string& Log, const std::string& Prefix
 //   ready LOG      waits until the program of LOG is ready (at most 20 s);
 //   ended PID...   waits until the programs have ended (at most 60 s, then ends them), and fails
 //                  unless each ended well (the sanitizers' findings end a program badly);
-//   at LOG WINDOW ROW  the screen point of the name in that row.
+//   at LOG WINDOW ROW  the screen point of the name in that row;
+//   over LOG "WINDOW ROW" X Y  waits (at most 30 s) until the last row the drag over a window came
+//                  to, as LOG tells, is that one, the pointer nudged a pixel at (X, Y) meanwhile so
+//                  that the source sends its position again.
 const char* const ShellFunctions =
     "set -u\n"
+    "over() { i=0; until [ \"$(grep '^over ' \"$1\" | tail -n 1)\" = \"over $2\" ]; do i=$((i+1)); "
+    "[ $i -gt 300 ] && return 1; xdotool mousemove $(( $3 + i % 2 )) $4; sleep 0.1; done; }\n"
     "ready() { i=0; until grep -q '^ready' \"$1\" 2>/dev/null; do i=$((i+1)); [ $i -gt 200 ] && return 1; "
     "sleep 0.1; done; }\n"
     "ended() { i=0; while kill -0 \"$@\" 2>/dev/null; do i=$((i+1)); [ $i -gt 600 ] && { kill \"$@\"; return 1; }; "
@@ -52,14 +57,18 @@ std::string Emptied(const std::vector<std::string>& Logs) {
 }
 
 // xdotool presses at (FromX, FromY), moves there in 20 steps to (ToX, ToY) (shell expressions) and
-// Then does what follows (a key held for the end); the button is let go last.
+// Then does what follows (a key held for the end); once the target's log (Log) tells that the drag
+// came to Over ("B 2"), the button is let go, and After follows.
 std::string Drag(const std::string& FromX, const std::string& FromY, const std::string& ToX, const std::string& ToY,
-                 const std::string& Then = "", const std::string& After = "") {
+                 const std::string& Log, const std::string& Over, const std::string& Then = "",
+                 const std::string& After = "") {
   std::string s = "xdotool mousemove " + FromX + " " + FromY + " sleep 0.2 mousedown 1 sleep 0.3";
   for (int i = 1; i <= 20; ++i)
     s += " mousemove $(( " + FromX + " + (" + ToX + " - " + FromX + ") * " + std::to_string(i) + " / 20 )) $(( " + FromY +
          " + (" + ToY + " - " + FromY + ") * " + std::to_string(i) + " / 20 ))" + " sleep 0.05";
-  return s + Then + " sleep 0.3 mouseup 1" + After + "\n";
+  s += Then + "\n";
+  s += "over '" + Log + "' '" + Over + "' " + ToX + " " + ToY + " || { xdotool mouseup 1" + After + "; exit 5; }\n";
+  return s + "xdotool mouseup 1" + After + "\n";
 }
 
 // Runs a script on Xvfb (written to Out(Name + ".sh")).
@@ -97,8 +106,9 @@ std::string Script(const TScenario& S, const std::string& LogA, const std::strin
   s += "set -- $(at '" + LogA + "' A 5) $(at '" + LogA + "' A 6) $(at '" + LogA + "' A 7) $(at '" + LogB + "' B 2)\n";
   // Rows 5 to 7 selected by a click and a click with Shift, then dragged from row 6 onto B's row 2.
   s += "xdotool mousemove $1 $2 click 1 sleep 0.3 keydown shift mousemove $5 $6 click 1 keyup shift sleep 0.3\n";
-  s += S.Ctrl ? Drag("$3", "$4", "$7", "$8", " keydown ctrl sleep 0.2 mousemove $(( $7 + 2 )) $8 sleep 0.2", " keyup ctrl")
-              : Drag("$3", "$4", "$7", "$8");
+  s += S.Ctrl ? Drag("$3", "$4", "$7", "$8", LogB, "B 2", " keydown ctrl sleep 0.2 mousemove $(( $7 + 2 )) $8 sleep 0.2",
+                     " keyup ctrl")
+              : Drag("$3", "$4", "$7", "$8", LogB, "B 2");
   return s + "ended $p || exit 4\n";
 }
 
@@ -122,7 +132,7 @@ std::string PeerDrop(const std::string& Name, const std::string& PeerCommand, in
   s += PeerCommand + " '" + peerLog + "'" + PeerTail + " >/dev/null 2>&1 &\nq=$!\n";
   s += "ready '" + log + "' && ready '" + peerLog + "' || { kill $p $q; exit 3; }\nsleep 0.5\n";
   s += "set -- $(at '" + log + "' B " + std::to_string(Row) + ")\n";
-  s += Drag("120", "510", "$1", "$2");
+  s += Drag("120", "510", "$1", "$2", log, "B " + std::to_string(Row));
   s += "ended $p || { kill $q; exit 4; }\nkill $q 2>/dev/null; exit 0\n";
   RunScript(Name, s);
   return LastLine(log, "B=");
