@@ -23,7 +23,8 @@ constexpr Integer MaxLoadedRows = 1048576;
 class TFileProgress {
 public:
   explicit TFileProgress(TNeoStringGrid* Grid) : FGrid(Grid) {}
-  void Step(Integer Position, Integer Last);
+  // Whether the percentage changed (it is sent then).
+  bool Step(Integer Position, Integer Last);
 
 private:
   TNeoStringGrid* FGrid;

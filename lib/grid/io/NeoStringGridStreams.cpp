@@ -26,13 +26,13 @@
 // ---------------------------------------------------------------------------------------------
 // Shared by the line-oriented files
 
-void TFileProgress::Step(Integer Position, Integer Last) {
-  if (!FGrid->OnFileProgress) return;
+bool TFileProgress::Step(Integer Position, Integer Last) {
   const Int64 percent = Round(static_cast<Double>(Position) / std::max(1, Last) * 100);
   const auto p = static_cast<Integer>(std::clamp<Int64>(percent, -32768, 32767));
-  if (p == FLast) return;
+  if (p == FLast) return false;
   FLast = p;
-  FGrid->OnFileProgress(FGrid, static_cast<SmallInt>(p));
+  if (FGrid->OnFileProgress) FGrid->OnFileProgress(FGrid, static_cast<SmallInt>(p));
+  return true;
 }
 
 namespace {
@@ -381,8 +381,8 @@ void TNeoStringGrid::LoadFromFile(const String& FileName) {
         if (col >= 0 && col < GetColCount() && row >= 0 && row < GetRowCount())
           DoLoadCell(col, row, UnpackLineBreaks(rest, St().FMultilineCells));
       }
-      progress.Step(row, GetRowCount() - 1);
-      TFileLoadGuard::Pump();
+      // The window is kept alive once a percentage, not once a line (millions of them).
+      if (progress.Step(row, GetRowCount() - 1)) TFileLoadGuard::Pump();
     }
   }
   DoCellsChanged(TRect{0, 0, GetColCount(), GetRowCount()});
