@@ -5,6 +5,7 @@
 // pdftotext and pdfinfo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -669,9 +670,11 @@ TEST(DemoCommands, NodesPageSavesEveryRowWithItsGroupsClosed) {
       "menu:Open CSV:DIR/user.csv,click:1:1,menu:Group,menu:Contract all,menu:Save as CSV:DIR/user-closed.csv,"
       "menu:Expand all,menu:Save as CSV:DIR/user-open.csv");
   ASSERT_TRUE(user.Run.Succeeded()) << user.Command << "\n" << user.Run.Output;
+  // Grouping took Ort out of the rows: each row keeps its Name and Betrag.
   const std::string open = CsvRows(dir / "user-open.csv");
-  for (const char* name : {"|A|", "|B|", "|C|", "|D|", "|E|"})
-    EXPECT_NE(open.find(name), std::string::npos) << name << " in\n" << open;
+  const std::vector<std::string> lines = Lines(open);
+  for (const char* row : {"A|1", "B|2", "C|3", "D|4", "E|5"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row << " in\n" << open;
   EXPECT_EQ(CsvRows(dir / "user-closed.csv"), open);
 }
 

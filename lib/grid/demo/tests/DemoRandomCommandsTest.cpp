@@ -95,12 +95,22 @@ struct TPageSteps {
 
 const std::vector<TPageSteps>& Pages() {
   static const std::vector<TStep> every = Joined({&Moves, &CellEdits, &Edits, &Rows, &Views, &Saves});
+  // The nodes page saves every row and column, those out of view too: its steps here take none out
+  // of view, so that its saves hold what it shows (its own run below plays closed groups against a
+  // model of them).
+  static const std::vector<TStep> inView = [] {
+    std::vector<TStep> steps;
+    for (const TStep& s : every)
+      if (s.Action != "menu:Hide rows" && s.Action != "menu:Hide columns" && s.Action != "menu:Contract all")
+        steps.push_back(s);
+    return steps;
+  }();
   static const std::vector<TPageSteps> pages = {
       {"default", "--rows 20", every},
       {"texts", "--texts", every},
       {"cells", "--cells --rows 20", every},
       {"filter", "--filter --rows 20", every},
-      {"nodes", "--nodes", every},
+      {"nodes", "--nodes", inView},
       {"search", "--search --rows 20", every},
       {"sort", "--sort --rows 20", every},
       {"group", "--group --rows 20", every},
