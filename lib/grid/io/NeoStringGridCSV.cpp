@@ -345,7 +345,8 @@ void TNeoStringGrid::AppendToCSV(const String& FileName, TEncoding* AEncoding) {
   St().WriteCSV(FileName, nullptr, AEncoding, true);
 }
 
-void TNeoStringGrid::TState::WriteCSV(const String& FileName, const TGridRect* ARect, TEncoding* AEncoding, bool Append) {
+void TNeoStringGrid::TState::WriteCSV(const String& FileName, const TGridRect* ARect,
+                                      TEncoding* AEncoding, bool Append) {
   Grid->BeginUpdate();
   // Hidden rows of contracted nodes are written too: their nodes open for the save and close again.
   std::vector<Integer> contracted;
@@ -358,7 +359,9 @@ void TNeoStringGrid::TState::WriteCSV(const String& FileName, const TGridRect* A
     for (Integer real : contracted) Grid->ContractNode(real);
     Grid->EndUpdate();
   });
-  const TGridRect rect = ARect ? *ARect : TGridRect{Grid->SaveStartCol(), Grid->SaveStartRow(), Grid->SaveEndCol(), Grid->SaveEndRow()};
+  const TGridRect rect = ARect ? *ARect
+                               : TGridRect{Grid->SaveStartCol(), Grid->SaveStartRow(),
+                                           Grid->SaveEndCol(), Grid->SaveEndRow()};
   const Integer hidden = FSaveHiddenCells ? Grid->NumHiddenColumns() : 0;
   const Char delimiter = FDelimiter ? FDelimiter : u',';
   // Rows go to the file as they are made; the file replaces the old one only when all are written.

@@ -204,13 +204,15 @@ TEST(DemoCommands, HideColumnsHidesTheColumnPicked) {
       {SortPage, "click:2:1,menu:Hide columns,click:2:1,menu:Hide columns", "Nr|Word"},
       {SortPage, "click:3:1,menu:Hide columns,click:1:1,menu:Hide columns", "Nr|Amount"},
       {"--dragdrop --only source", "click:2:3,menu:Hide columns", "Nr|Name|Betrag"},
-      {"--dragdrop --only source", "click:1:3,menu:Hide columns,click:2:4,menu:Hide columns", "Nr|Ort"},
+      {"--dragdrop --only source", "click:1:3,menu:Hide columns,click:2:4,menu:Hide columns",
+       "Nr|Ort"},
   };
   int n = 0;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Page + " " + c.Actions);
     const std::string file = "hidden" + std::to_string(n++) + ".csv";
-    const TDemoOutcome run = RunCommands(dir, c.Page, std::string(c.Actions) + ",menu:Save as CSV:DIR/" + file);
+    const TDemoOutcome run =
+        RunCommands(dir, c.Page, std::string(c.Actions) + ",menu:Save as CSV:DIR/" + file);
     ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
     EXPECT_EQ(Lines(CsvRows(dir / file)).at(0), c.Header);
   }
@@ -606,7 +608,8 @@ std::string GroupItems(int Group, int Count) {
 TEST(DemoCommands, NodesPageRowCommandsChangeTheRowsOfTheirGroup) {
   const fs::path dir = RunFolder("nodes-rows");
   const std::string group1 = GroupItems(1, 20), group2 = GroupItems(2, 20);
-  const std::string closed = "Group 1;Group 2;Group 3;Group 4;Group 5;Group 6;Group 7;Group 8;Group 9;Group 10";
+  const std::string closed =
+      "Group 1;Group 2;Group 3;Group 4;Group 5;Group 6;Group 7;Group 8;Group 9;Group 10";
   const std::string closedFrom2 = closed.substr(std::string("Group 1;").size());
   struct TCase {
     const char* Actions;
@@ -620,17 +623,18 @@ TEST(DemoCommands, NodesPageRowCommandsChangeTheRowsOfTheirGroup) {
       // Item 3 goes: closed, Group 2 is still a group of its own; opened, every other row is back.
       {"menu:Expand all,click:1:3,menu:Remove rows,menu:Contract all", closed},
       {"menu:Expand all,click:1:3,menu:Remove rows,menu:Contract all,click:1:1,key:right",
-       "Group 1;Subgroup 1.1;" + group1.substr(std::string("Group 1;Subgroup 1.1;Item 3;").size()) + ";" +
-           closedFrom2},
+       "Group 1;Subgroup 1.1;" + group1.substr(std::string("Group 1;Subgroup 1.1;Item 3;").size()) +
+           ";" + closedFrom2},
       // A row inserted on a closed group's row opens the group as its first row.
-      {"click:1:2,menu:Insert row",
-       "Group 1;Group 2;;" + group2.substr(std::string("Group 2;").size()) + ";" +
-           closed.substr(std::string("Group 1;Group 2;").size())},
+      {"click:1:2,menu:Insert row", "Group 1;Group 2;;" +
+                                        group2.substr(std::string("Group 2;").size()) + ";" +
+                                        closed.substr(std::string("Group 1;Group 2;").size())},
       {"click:1:2,menu:Insert row,menu:Contract all,key:ctrl+home,key:down,key:right",
        "Group 1;Group 2;;" + group2.substr(std::string("Group 2;").size()) + ";" +
            closed.substr(std::string("Group 1;Group 2;").size())},
       // The row of a closed group goes; its rows stay, in view, its subgroups now groups.
-      {"click:1:1,menu:Remove rows", group1.substr(std::string("Group 1;").size()) + ";" + closedFrom2},
+      {"click:1:1,menu:Remove rows",
+       group1.substr(std::string("Group 1;").size()) + ";" + closedFrom2},
       {"click:1:1,menu:Remove rows,menu:Contract all",
        "Subgroup 1.1;Subgroup 1.2;Subgroup 1.3;" + closedFrom2},
   };
@@ -638,7 +642,8 @@ TEST(DemoCommands, NodesPageRowCommandsChangeTheRowsOfTheirGroup) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Actions);
     const std::string file = "shown" + std::to_string(n++) + ".txt";
-    const TDemoOutcome run = RunCommands(dir, "--nodes", std::string(c.Actions) + ",cells:DIR/" + file);
+    const TDemoOutcome run =
+        RunCommands(dir, "--nodes", std::string(c.Actions) + ",cells:DIR/" + file);
     ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
     EXPECT_EQ(ShownItems(dir / file), c.Shown);
   }
@@ -650,8 +655,9 @@ TEST(DemoCommands, NodesPageRowCommandsChangeTheRowsOfTheirGroup) {
 TEST(DemoCommands, NodesPageSavesEveryRowWithItsGroupsClosed) {
   const fs::path dir = RunFolder("nodes-save");
   const TDemoOutcome run =
-      RunCommands(dir, "--nodes", "menu:Save as CSV:DIR/closed.csv,menu:Expand all,menu:Save as CSV:DIR/open.csv,"
-                                  "menu:Contract all,cells:DIR/after.txt");
+      RunCommands(dir, "--nodes",
+                  "menu:Save as CSV:DIR/closed.csv,menu:Expand all,menu:Save as CSV:DIR/open.csv,"
+                  "menu:Contract all,cells:DIR/after.txt");
   ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
   const std::vector<std::string> closed = Lines(CsvRows(dir / "closed.csv"));
   ASSERT_EQ(closed.size(), 201u) << CsvRows(dir / "closed.csv");
@@ -665,10 +671,11 @@ TEST(DemoCommands, NodesPageSavesEveryRowWithItsGroupsClosed) {
 
   std::ofstream(dir / "user.csv", std::ios::binary)
       << "Name,Ort,Betrag\r\nA,Bern,1\r\nB,Basel,2\r\nC,Bern,3\r\nD,Chur,4\r\nE,Basel,5\r\n";
-  const TDemoOutcome user = RunCommands(
-      dir, "--nodes",
-      "menu:Open CSV:DIR/user.csv,click:1:1,menu:Group,menu:Contract all,menu:Save as CSV:DIR/user-closed.csv,"
-      "menu:Expand all,menu:Save as CSV:DIR/user-open.csv");
+  const TDemoOutcome user =
+      RunCommands(dir, "--nodes",
+                  "menu:Open CSV:DIR/user.csv,click:1:1,menu:Group,menu:Contract all,menu:Save as "
+                  "CSV:DIR/user-closed.csv,"
+                  "menu:Expand all,menu:Save as CSV:DIR/user-open.csv");
   ASSERT_TRUE(user.Run.Succeeded()) << user.Command << "\n" << user.Run.Output;
   // Grouping took Ort out of the rows: each row keeps its Name and Betrag.
   const std::string open = CsvRows(dir / "user-open.csv");

@@ -101,21 +101,17 @@ const std::vector<TPageSteps>& Pages() {
   static const std::vector<TStep> inView = [] {
     std::vector<TStep> steps;
     for (const TStep& s : every)
-      if (s.Action != "menu:Hide rows" && s.Action != "menu:Hide columns" && s.Action != "menu:Contract all")
+      if (s.Action != "menu:Hide rows" && s.Action != "menu:Hide columns" &&
+          s.Action != "menu:Contract all")
         steps.push_back(s);
     return steps;
   }();
   static const std::vector<TPageSteps> pages = {
-      {"default", "--rows 20", every},
-      {"texts", "--texts", every},
-      {"cells", "--cells --rows 20", every},
-      {"filter", "--filter --rows 20", every},
-      {"nodes", "--nodes", inView},
-      {"search", "--search --rows 20", every},
-      {"sort", "--sort --rows 20", every},
-      {"group", "--group --rows 20", every},
-      {"editors", "--editors", every},
-      {"clipboard", "--clipboard", every},
+      {"default", "--rows 20", every},       {"texts", "--texts", every},
+      {"cells", "--cells --rows 20", every}, {"filter", "--filter --rows 20", every},
+      {"nodes", "--nodes", inView},          {"search", "--search --rows 20", every},
+      {"sort", "--sort --rows 20", every},   {"group", "--group --rows 20", every},
+      {"editors", "--editors", every},       {"clipboard", "--clipboard", every},
       {"dragdrop", "--dragdrop", every},
   };
   return pages;
@@ -208,8 +204,10 @@ TModelRows PageModel() {
     int at = top + 1;
     for (int sub = 0; sub < 3; ++sub) {
       const int span = sub == 2 ? 7 : 6;
-      TModelRow node{"Subgroup " + std::to_string(g + 1) + "." + std::to_string(sub + 1), true, false, {}};
-      for (int r = at + 1; r < at + span; ++r) node.Rows.push_back({"Item " + std::to_string(r), false, false, {}});
+      TModelRow node{
+          "Subgroup " + std::to_string(g + 1) + "." + std::to_string(sub + 1), true, false, {}};
+      for (int r = at + 1; r < at + span; ++r)
+        node.Rows.push_back({"Item " + std::to_string(r), false, false, {}});
       group.Rows.push_back(node);
       at += span;
     }
@@ -306,7 +304,8 @@ std::vector<std::string> DumpedItems(const fs::path& File) {
   for (bool header = true; std::getline(in, line); header = false) {
     if (header) continue;
     const std::size_t from = line.find('\t'), to = line.find('\t', from + 1);
-    items.push_back(from == std::string::npos ? std::string() : line.substr(from + 1, to - from - 1));
+    items.push_back(from == std::string::npos ? std::string()
+                                              : line.substr(from + 1, to - from - 1));
   }
   return items;
 }
@@ -332,16 +331,19 @@ TEST(DemoRandomCommands, NodesPageRowCommandsKeepTheGroupsAndSaveEveryRow) {
   const unsigned long seed = demo_random_test::Setting("ZELK_DEMO_RANDOM_SEED", 20261218);
   const unsigned long steps = demo_random_test::Setting("ZELK_DEMO_RANDOM_STEPS", 30);
   SCOPED_TRACE("seed " + std::to_string(seed) + " steps " + std::to_string(steps));
-  const fs::path dir = fs::path(ZELK_TEST_OUTPUT) / "demo-random" / ("nodes-rows-" + std::to_string(seed));
+  const fs::path dir =
+      fs::path(ZELK_TEST_OUTPUT) / "demo-random" / ("nodes-rows-" + std::to_string(seed));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
   TModelRows model = PageModel();
-  std::vector<std::vector<std::string>> shown{ModelTexts(model, true)}, every{ModelTexts(model, false)};
+  std::vector<std::vector<std::string>> shown{ModelTexts(model, true)},
+      every{ModelTexts(model, false)};
   std::vector<std::string> listed{"start"};
   const auto written = [&dir](std::size_t N) {
     const std::string n = std::to_string(N);
-    return ",cells:" + (dir / ("s" + n + ".txt")).string() + ",menu:Save as CSV:" + (dir / ("s" + n + ".csv")).string();
+    return ",cells:" + (dir / ("s" + n + ".txt")).string() +
+           ",menu:Save as CSV:" + (dir / ("s" + n + ".csv")).string();
   };
   std::string actions = "menu:Zoom:Normal size" + written(0);
   for (unsigned long i = 1; i <= steps; ++i) {
@@ -354,11 +356,15 @@ TEST(DemoRandomCommands, NodesPageRowCommandsKeepTheGroupsAndSaveEveryRow) {
     const bool node = (*place.List)[place.At].Node;
     std::string step;
     switch (std::uniform_int_distribution<int>(0, 9)(random)) {
-      case 0: case 1: case 2:
+      case 0:
+      case 1:
+      case 2:
         step = at + ",menu:Insert row";
         ModelInsert(model, n);
         break;
-      case 3: case 4: case 5:
+      case 3:
+      case 4:
+      case 5:
         step = at + ",menu:Remove rows";
         ModelRemove(model, n);
         break;
@@ -390,8 +396,9 @@ TEST(DemoRandomCommands, NodesPageRowCommandsKeepTheGroupsAndSaveEveryRow) {
   const fs::path last = dir / ("s" + std::to_string(steps) + ".csv");
   actions += ",menu:Open CSV:" + last.string() + ",cells:" + (dir / "opened.txt").string();
   std::ofstream(dir / "steps.txt", std::ios::binary) << Joined(listed);
-  const std::string command = LeakSuppressions() + "ZELK_BACKEND=headless '" + std::string(ZELK_NEOGRID_DEMO) +
-                              "' --nodes --actions '" + actions + "' 2>&1";
+  const std::string command = LeakSuppressions() + "ZELK_BACKEND=headless '" +
+                              std::string(ZELK_NEOGRID_DEMO) + "' --nodes --actions '" + actions +
+                              "' 2>&1";
   const TCommandRun run = RunCommand(command);
   ASSERT_TRUE(run.Succeeded()) << command << "\n" << run.Output;
   for (std::size_t i = 0; i <= steps; ++i) {
