@@ -1380,7 +1380,9 @@ struct TNeoStringGrid::TState {
   // The aligned lines of one row (row line and continuation lines) for the columns' text widths.
   void AddASCIIRow(TStrings& Lines, Integer ARow, const std::vector<Integer>& RealCols,
                    const std::vector<Integer>& Widths);
-  void WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append);
+  // ARect nullptr: the grid's save range, read once SaveHiddenCells has opened the contracted
+  // nodes, so that their rows are written too.
+  void WriteCSV(const String& FileName, const TGridRect* ARect, TEncoding* AEncoding, bool Append);
   // The lines are read as the rows fill, so that the file's text is never held whole.
   void ReadCSV(TTextLineReader& Reader, Integer MaxRows, Integer IgnoreRows, bool Inserting);
   void ReadCSVLine(StringView Line, Integer ARow, Integer StartCol, String& Field);

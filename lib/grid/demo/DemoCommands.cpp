@@ -184,12 +184,48 @@ void MoveRowBy(TDemoPageForm& P, Integer Delta) {
   g.SetRow(to);
 }
 
+// Among nodes a row goes in at the current row's place into the block of the node that holds that
+// place, and every node around it counts it (as the grid's Insert key puts it there); on a node row
+// it becomes the first row of that node's block, the node open, its caption staying on its row.
+void InsertRow(TDemoPageForm& P, const String&) {
+  G& g = Grid(P);
+  const Integer row = std::max(g.GetRow(), g.GetFixedRows());
+  if (!g.HasNodes() || row >= g.GetRowCount()) {
+    g.InsertRows(row, 1);
+    return;
+  }
+  const Integer real = g.DisplToRealRow(row);
+  if (g.IsNode(row)) {
+    g.InsertChildRow(real, 1);
+    g.SetRow(row + 1);
+  } else if (g.GetParentRow(row) == -1) {
+    g.InsertNormalRow(real);
+  } else {
+    g.InsertChildRow(real, 0);
+  }
+}
+
+// A row among nodes leaves the spans of the nodes that hold it one shorter. A node row's rows stay,
+// one level up, in view: the node goes with its row.
+void RemoveRowAmongNodes(G& g, Integer ARow) {
+  if (g.IsNode(ARow)) g.RemoveNode(g.DisplToRealRow(ARow));
+  if (g.GetParentRow(ARow) == -1)
+    g.RemoveNormalRow(ARow);
+  else
+    g.RemoveChildRow(g.DisplToRealRow(ARow));
+}
+
 void RemoveRows(TDemoPageForm& P, const String&) {
   G& g = Grid(P);
   const auto [top, bottom] = SelectedRows(g);
   if (g.GetRowCount() - (bottom - top + 1) < g.GetFixedRows() + 1)
     throw Exception(u"A grid keeps one row");
-  g.RemoveRows(top, bottom - top + 1);
+  if (!g.HasNodes()) {
+    g.RemoveRows(top, bottom - top + 1);
+    return;
+  }
+  // From the bottom: the rows above keep their places.
+  for (Integer row = bottom; row >= top; --row) RemoveRowAmongNodes(g, row);
 }
 
 void HideRows(TDemoPageForm& P, const String&) {
@@ -198,10 +234,13 @@ void HideRows(TDemoPageForm& P, const String&) {
   g.HideRows(top, bottom);
 }
 
+// The selected columns; where the grid selects whole rows, whose selection spans every column, the
+// command's column alone. The grid hides by real column.
 void HideCols(TDemoPageForm& P, const String&) {
   G& g = Grid(P);
-  const auto [left, right] = SelectedCols(g);
-  g.HideColumns(left, right);
+  auto [left, right] = SelectedCols(g);
+  if (g.GetOptions().Contains(goRowSelect)) left = right = P.CommandCol();
+  g.HideColumns(g.DisplToRealCol(left), g.DisplToRealCol(right));
 }
 
 void ShowAll(TDemoPageForm& P, const String&) {
@@ -398,10 +437,7 @@ const TDemoCommand Commands[] = {
      [](TDemoPageForm& P, const String&) { Grid(P).PasteSelectionFromClipboard(); }},
     {u"Find and replace", cgEdit, akText, u"Find|Replace with", nullptr, FindAndReplace},
     {u"Undo", cgEdit, akNone, nullptr, nullptr, Undo},
-    {u"Insert row", cgRows, akNone, nullptr, nullptr,
-     [](TDemoPageForm& P, const String&) {
-       Grid(P).InsertRows(std::max(Grid(P).GetRow(), Grid(P).GetFixedRows()), 1);
-     }},
+    {u"Insert row", cgRows, akNone, nullptr, nullptr, InsertRow},
     {u"Remove rows", cgRows, akNone, nullptr, nullptr, RemoveRows},
     {u"Move row up", cgRows, akNone, nullptr, nullptr,
      [](TDemoPageForm& P, const String&) { MoveRowBy(P, -1); }},

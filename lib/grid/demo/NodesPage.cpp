@@ -1,7 +1,8 @@
 // The nodes page (--nodes): 200 rows in 10 groups of 20 (the group's row and three subgroups of 6,
 // 6 and 7 rows), each group contracted. A node row's caption spans the normal columns, so that a
 // click on a node's glyph or Right / Left on a node row expands or contracts it; a row is dragged
-// by its fixed cell to another place. --report prints RowCount and the display rows of the
+// by its fixed cell to another place. The page saves every row, those of contracted nodes too,
+// and so does a user's file opened on it. --report prints RowCount and the display rows of the
 // contracted nodes.
 #include <cstdio>
 
@@ -23,6 +24,8 @@ public:
     // A row, a contracted node with its rows, is dragged by its fixed cell to another place. A node
     // grid takes a press there as a click on the cell unless rows can be sized (or selected) there.
     Grid->SetOptions(Grid->GetOptions() + goRowMoving + goRowSizing);
+    // A file saved with groups closed holds the rows out of view too.
+    Grid->SetSaveHiddenCells(true);
     SetColumns({{u"", 60}, {u"Item", 140}, {u"Amount", 140}, {u"Place", 140}}, 200);
     for (Integer r = 1; r <= 200; ++r) {
       Grid->SetCells(1, r, u"Item " + IntToStr(r));

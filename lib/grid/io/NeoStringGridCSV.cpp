@@ -328,24 +328,25 @@ private:
 void TNeoStringGrid::SaveToCSV(const String& FileName, bool Unicode) { SaveToCSV(FileName, FileEncoding(Unicode)); }
 
 void TNeoStringGrid::SaveToCSV(const String& FileName, TEncoding* AEncoding) {
-  St().WriteCSV(FileName, TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, AEncoding, false);
+  St().WriteCSV(FileName, nullptr, AEncoding, false);
 }
 
 void TNeoStringGrid::SaveToCSV(const String& FileName, const TGridRect& ARect, bool Unicode) {
-  St().WriteCSV(FileName, ARect, FileEncoding(Unicode), false);
+  St().WriteCSV(FileName, &ARect, FileEncoding(Unicode), false);
 }
 
 void TNeoStringGrid::SaveToCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding) {
-  St().WriteCSV(FileName, ARect, AEncoding, false);
+  St().WriteCSV(FileName, &ARect, AEncoding, false);
 }
 
 void TNeoStringGrid::AppendToCSV(const String& FileName, bool Unicode) { AppendToCSV(FileName, FileEncoding(Unicode)); }
 
 void TNeoStringGrid::AppendToCSV(const String& FileName, TEncoding* AEncoding) {
-  St().WriteCSV(FileName, TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, AEncoding, true);
+  St().WriteCSV(FileName, nullptr, AEncoding, true);
 }
 
-void TNeoStringGrid::TState::WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append) {
+void TNeoStringGrid::TState::WriteCSV(const String& FileName, const TGridRect* ARect,
+                                      TEncoding* AEncoding, bool Append) {
   Grid->BeginUpdate();
   // Hidden rows of contracted nodes are written too: their nodes open for the save and close again.
   std::vector<Integer> contracted;
@@ -358,6 +359,9 @@ void TNeoStringGrid::TState::WriteCSV(const String& FileName, const TGridRect& A
     for (Integer real : contracted) Grid->ContractNode(real);
     Grid->EndUpdate();
   });
+  const TGridRect rect = ARect ? *ARect
+                               : TGridRect{Grid->SaveStartCol(), Grid->SaveStartRow(),
+                                           Grid->SaveEndCol(), Grid->SaveEndRow()};
   const Integer hidden = FSaveHiddenCells ? Grid->NumHiddenColumns() : 0;
   const Char delimiter = FDelimiter ? FDelimiter : u',';
   // Rows go to the file as they are made; the file replaces the old one only when all are written.
@@ -372,13 +376,13 @@ void TNeoStringGrid::TState::WriteCSV(const String& FileName, const TGridRect& A
   String oem;
   Grid->ExportNotification(esExportStart, Grid->SaveStartRow());
   TFileProgress progress(Grid);
-  for (Integer r = ARect.Top; r <= ARect.Bottom; ++r) {
+  for (Integer r = rect.Top; r <= rect.Bottom; ++r) {
     if (Grid->IsSuppressedRow(r)) continue;
     Grid->ExportNotification(esExportNextRow, r);
     texts.SeekRow(r);
     String& line = file.Line();
-    for (Integer c = ARect.Left; c <= ARect.Right + hidden; ++c) {
-      if (c > ARect.Left) line += delimiter;
+    for (Integer c = rect.Left; c <= rect.Right + hidden; ++c) {
+      if (c > rect.Left) line += delimiter;
       StringView text = texts.Text(FSaveHiddenCells ? c : Grid->DisplToRealCol(c), r);
       if (FOemConvert) {
         oem.assign(text);

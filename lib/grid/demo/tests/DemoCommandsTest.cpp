@@ -5,6 +5,7 @@
 // pdftotext and pdfinfo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -188,6 +189,33 @@ TEST(DemoCommands, RowCommandsChangeTheRowsTheFileHolds) {
   ASSERT_TRUE(hidden.Run.Succeeded()) << hidden.Run.Output;
   EXPECT_EQ(Lines(CsvRows(dir / "hidden.csv")).at(0), "Nr|Word|Date");
   EXPECT_EQ(Lines(CsvRows(dir / "shown.csv")).at(0), "Nr|Word|Amount|Date");
+}
+
+// Hide columns hides the columns picked: a second column picked once one is hidden is the column
+// shown there; where the grid selects whole rows (the drag-and-drop page), the column clicked.
+TEST(DemoCommands, HideColumnsHidesTheColumnPicked) {
+  const fs::path dir = RunFolder("hide-columns");
+  struct TCase {
+    std::string Page;
+    const char* Actions;
+    const char* Header;
+  };
+  const TCase cases[] = {
+      {SortPage, "click:2:1,menu:Hide columns,click:2:1,menu:Hide columns", "Nr|Word"},
+      {SortPage, "click:3:1,menu:Hide columns,click:1:1,menu:Hide columns", "Nr|Amount"},
+      {"--dragdrop --only source", "click:2:3,menu:Hide columns", "Nr|Name|Betrag"},
+      {"--dragdrop --only source", "click:1:3,menu:Hide columns,click:2:4,menu:Hide columns",
+       "Nr|Ort"},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Page + " " + c.Actions);
+    const std::string file = "hidden" + std::to_string(n++) + ".csv";
+    const TDemoOutcome run =
+        RunCommands(dir, c.Page, std::string(c.Actions) + ",menu:Save as CSV:DIR/" + file);
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    EXPECT_EQ(Lines(CsvRows(dir / file)).at(0), c.Header);
+  }
 }
 
 // The cells of a line of CsvRows.
@@ -544,6 +572,117 @@ TEST(DemoCommands, MoveRowFromTheMenuOnTheNodesPage) {
   EXPECT_EQ(items("down.csv"), "Group 1;Subgroup 1.1;Item 3;Item 5;Item 4;Item 6;");
   EXPECT_EQ(items("up.csv"), "Group 1;Subgroup 1.1;Item 4;Item 3;Item 5;Item 6;");
   EXPECT_EQ(Lines(CsvRows(dir / "up.csv")).size(), 201u);
+}
+
+// The Item column (1) of the rows a cells dump shows, the header left out, ";" between them.
+std::string ShownItems(const fs::path& File) {
+  std::string items;
+  std::ifstream in(File, std::ios::binary);
+  std::string line;
+  for (bool header = true; std::getline(in, line); header = false) {
+    if (header) continue;
+    const std::size_t from = line.find('\t'), to = line.find('\t', from + 1);
+    items += (items.empty() ? "" : ";") + line.substr(from + 1, to - from - 1);
+  }
+  return items;
+}
+
+// The first Count items of a group of the nodes page as they show with the group open (its
+// subgroups open): "Group 1;Subgroup 1.1;Item 3;...".
+std::string GroupItems(int Group, int Count) {
+  std::string items;
+  const int top = 1 + (Group - 1) * 20;
+  for (int r = top, n = 0; n < Count; ++r, ++n) {
+    std::string item = "Item " + std::to_string(r);
+    if (r == top) item = "Group " + std::to_string(Group);
+    for (const auto& [at, sub] : {std::pair{1, 1}, std::pair{7, 2}, std::pair{13, 3}})
+      if (r == top + at) item = "Subgroup " + std::to_string(Group) + "." + std::to_string(sub);
+    items += (items.empty() ? "" : ";") + item;
+  }
+  return items;
+}
+
+// The nodes page: Insert row and Remove rows inside a group, open or closed, change that group's
+// rows alone; contracted again and opened, it shows every row it holds, and no other group goes
+// into it.
+TEST(DemoCommands, NodesPageRowCommandsChangeTheRowsOfTheirGroup) {
+  const fs::path dir = RunFolder("nodes-rows");
+  const std::string group1 = GroupItems(1, 20), group2 = GroupItems(2, 20);
+  const std::string closed =
+      "Group 1;Group 2;Group 3;Group 4;Group 5;Group 6;Group 7;Group 8;Group 9;Group 10";
+  const std::string closedFrom2 = closed.substr(std::string("Group 1;").size());
+  struct TCase {
+    const char* Actions;
+    std::string Shown;
+  };
+  const TCase cases[] = {
+      // A row before Item 3 of the open group: closed and opened again, Group 1 ends with Item 20.
+      {"menu:Expand all,click:1:3,menu:Insert row,menu:Contract all,click:1:1,key:right",
+       "Group 1;Subgroup 1.1;;" + group1.substr(std::string("Group 1;Subgroup 1.1;").size()) + ";" +
+           closedFrom2},
+      // Item 3 goes: closed, Group 2 is still a group of its own; opened, every other row is back.
+      {"menu:Expand all,click:1:3,menu:Remove rows,menu:Contract all", closed},
+      {"menu:Expand all,click:1:3,menu:Remove rows,menu:Contract all,click:1:1,key:right",
+       "Group 1;Subgroup 1.1;" + group1.substr(std::string("Group 1;Subgroup 1.1;Item 3;").size()) +
+           ";" + closedFrom2},
+      // A row inserted on a closed group's row opens the group as its first row.
+      {"click:1:2,menu:Insert row", "Group 1;Group 2;;" +
+                                        group2.substr(std::string("Group 2;").size()) + ";" +
+                                        closed.substr(std::string("Group 1;Group 2;").size())},
+      {"click:1:2,menu:Insert row,menu:Contract all,key:ctrl+home,key:down,key:right",
+       "Group 1;Group 2;;" + group2.substr(std::string("Group 2;").size()) + ";" +
+           closed.substr(std::string("Group 1;Group 2;").size())},
+      // The row of a closed group goes; its rows stay, in view, its subgroups now groups.
+      {"click:1:1,menu:Remove rows",
+       group1.substr(std::string("Group 1;").size()) + ";" + closedFrom2},
+      {"click:1:1,menu:Remove rows,menu:Contract all",
+       "Subgroup 1.1;Subgroup 1.2;Subgroup 1.3;" + closedFrom2},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Actions);
+    const std::string file = "shown" + std::to_string(n++) + ".txt";
+    const TDemoOutcome run =
+        RunCommands(dir, "--nodes", std::string(c.Actions) + ",cells:DIR/" + file);
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    EXPECT_EQ(ShownItems(dir / file), c.Shown);
+  }
+}
+
+// The nodes page saves every row, the groups closed as they start or opened: Python's csv reads
+// the page's 200 rows under the header, and the groups stay as they were. A user's file opened
+// there, grouped and closed, is saved as whole as it is open.
+TEST(DemoCommands, NodesPageSavesEveryRowWithItsGroupsClosed) {
+  const fs::path dir = RunFolder("nodes-save");
+  const TDemoOutcome run =
+      RunCommands(dir, "--nodes",
+                  "menu:Save as CSV:DIR/closed.csv,menu:Expand all,menu:Save as CSV:DIR/open.csv,"
+                  "menu:Contract all,cells:DIR/after.txt");
+  ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+  const std::vector<std::string> closed = Lines(CsvRows(dir / "closed.csv"));
+  ASSERT_EQ(closed.size(), 201u) << CsvRows(dir / "closed.csv");
+  EXPECT_EQ(closed, Lines(CsvRows(dir / "open.csv")));
+  std::string items;
+  for (std::size_t r = 1; r <= 20; ++r) items += (r > 1 ? ";" : "") + Cells(closed[r]).at(1);
+  EXPECT_EQ(items, GroupItems(1, 20));
+  EXPECT_EQ(Cells(closed[200]).at(1), "Item 200");
+  EXPECT_EQ(run.Field("RowCount"), "11");
+  EXPECT_EQ(run.Field("Contracted"), "1,2,3,4,5,6,7,8,9,10");
+
+  std::ofstream(dir / "user.csv", std::ios::binary)
+      << "Name,Ort,Betrag\r\nA,Bern,1\r\nB,Basel,2\r\nC,Bern,3\r\nD,Chur,4\r\nE,Basel,5\r\n";
+  const TDemoOutcome user =
+      RunCommands(dir, "--nodes",
+                  "menu:Open CSV:DIR/user.csv,click:1:1,menu:Group,menu:Contract all,menu:Save as "
+                  "CSV:DIR/user-closed.csv,"
+                  "menu:Expand all,menu:Save as CSV:DIR/user-open.csv");
+  ASSERT_TRUE(user.Run.Succeeded()) << user.Command << "\n" << user.Run.Output;
+  // Grouping took Ort out of the rows: each row keeps its Name and Betrag.
+  const std::string open = CsvRows(dir / "user-open.csv");
+  const std::vector<std::string> lines = Lines(open);
+  for (const char* row : {"A|1", "B|2", "C|3", "D|4", "E|5"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row << " in\n" << open;
+  EXPECT_EQ(CsvRows(dir / "user-closed.csv"), open);
 }
 
 // Grouping, ungrouping, contracting and expanding on the grouping page (10 regions of 100 rows).

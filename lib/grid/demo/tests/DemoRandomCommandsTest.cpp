@@ -13,6 +13,7 @@
 // and the folder of each run keeps its files and steps.txt).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/grid/demo/testsupport/DemoRun.h"
 #include "platform/rtl/testsupport/Command.h"
 
 namespace demo_random_test {
@@ -93,17 +95,23 @@ struct TPageSteps {
 
 const std::vector<TPageSteps>& Pages() {
   static const std::vector<TStep> every = Joined({&Moves, &CellEdits, &Edits, &Rows, &Views, &Saves});
+  // The nodes page saves every row and column, those out of view too: its steps here take none out
+  // of view, so that its saves hold what it shows (its own run below plays closed groups against a
+  // model of them).
+  static const std::vector<TStep> inView = [] {
+    std::vector<TStep> steps;
+    for (const TStep& s : every)
+      if (s.Action != "menu:Hide rows" && s.Action != "menu:Hide columns" &&
+          s.Action != "menu:Contract all")
+        steps.push_back(s);
+    return steps;
+  }();
   static const std::vector<TPageSteps> pages = {
-      {"default", "--rows 20", every},
-      {"texts", "--texts", every},
-      {"cells", "--cells --rows 20", every},
-      {"filter", "--filter --rows 20", every},
-      {"nodes", "--nodes", every},
-      {"search", "--search --rows 20", every},
-      {"sort", "--sort --rows 20", every},
-      {"group", "--group --rows 20", every},
-      {"editors", "--editors", every},
-      {"clipboard", "--clipboard", every},
+      {"default", "--rows 20", every},       {"texts", "--texts", every},
+      {"cells", "--cells --rows 20", every}, {"filter", "--filter --rows 20", every},
+      {"nodes", "--nodes", inView},          {"search", "--search --rows 20", every},
+      {"sort", "--sort --rows 20", every},   {"group", "--group --rows 20", every},
+      {"editors", "--editors", every},       {"clipboard", "--clipboard", every},
       {"dragdrop", "--dragdrop", every},
   };
   return pages;
@@ -168,3 +176,238 @@ TEST(DemoRandomCommands, EveryPageLivesSavesWhatItShowsAndUndoesItsCellCommands)
 }
 
 }  // namespace demo_random_test
+
+// The nodes page's own rows (10 groups of a group row and three subgroups, every group closed)
+// under random Insert row and Remove rows on rows inside open and closed groups, Contract all,
+// Expand all and a group opened or closed by Right and Left, played against a plain model of the
+// groups: after every step the rows shown are the model's, and Save as CSV (the groups as they
+// are) holds every row of the model; the last file saved opens again with every row.
+namespace demo_random_nodes_test {
+
+namespace fs = std::filesystem;
+
+// A row of the model: its Item text ("" for an inserted row), and for a node its rows and state.
+struct TModelRow {
+  std::string Text;
+  bool Node = false, Contracted = false;
+  std::vector<TModelRow> Rows;
+};
+using TModelRows = std::vector<TModelRow>;
+
+// The page as it starts: in each group of 20 rows the group row, then three subgroups of 6, 6
+// and 7 rows (each its own row and its items); the groups contracted.
+TModelRows PageModel() {
+  TModelRows groups;
+  for (int g = 0; g < 10; ++g) {
+    const int top = 1 + g * 20;
+    TModelRow group{"Group " + std::to_string(g + 1), true, true, {}};
+    int at = top + 1;
+    for (int sub = 0; sub < 3; ++sub) {
+      const int span = sub == 2 ? 7 : 6;
+      TModelRow node{
+          "Subgroup " + std::to_string(g + 1) + "." + std::to_string(sub + 1), true, false, {}};
+      for (int r = at + 1; r < at + span; ++r)
+        node.Rows.push_back({"Item " + std::to_string(r), false, false, {}});
+      group.Rows.push_back(node);
+      at += span;
+    }
+    groups.push_back(group);
+  }
+  return groups;
+}
+
+// The texts of the rows in view (a contracted node shows its own row only), or of every row.
+void ModelTexts(const TModelRows& Rows, bool Shown, std::vector<std::string>& Texts) {
+  for (const TModelRow& r : Rows) {
+    Texts.push_back(r.Text);
+    if (!Shown || !r.Contracted) ModelTexts(r.Rows, Shown, Texts);
+  }
+}
+
+std::vector<std::string> ModelTexts(const TModelRows& Rows, bool Shown) {
+  std::vector<std::string> texts;
+  ModelTexts(Rows, Shown, texts);
+  return texts;
+}
+
+// Where the shown row N (0 the first) sits: its list and place there.
+struct TModelPlace {
+  TModelRows* List = nullptr;
+  std::size_t At = 0;
+};
+
+bool FindShown(TModelRows& Rows, int& N, TModelPlace& Place) {
+  for (std::size_t i = 0; i < Rows.size(); ++i) {
+    if (N-- == 0) {
+      Place = {&Rows, i};
+      return true;
+    }
+    if (!Rows[i].Contracted && FindShown(Rows[i].Rows, N, Place)) return true;
+  }
+  return false;
+}
+
+TModelPlace ShownPlace(TModelRows& Rows, int N) {
+  TModelPlace place;
+  FindShown(Rows, N, place);
+  return place;
+}
+
+// Contracting a node leaves every node inside it expanded; expanding shows its rows as they were.
+void OpenNested(TModelRows& Rows) {
+  for (TModelRow& r : Rows) {
+    r.Contracted = false;
+    OpenNested(r.Rows);
+  }
+}
+
+// Insert row: on a node row the first row of its block, the node open; else a row before it.
+void ModelInsert(TModelRows& Rows, int N) {
+  const TModelPlace p = ShownPlace(Rows, N);
+  TModelRow& row = (*p.List)[p.At];
+  if (row.Node) {
+    row.Contracted = false;
+    row.Rows.insert(row.Rows.begin(), TModelRow{});
+  } else {
+    p.List->insert(p.List->begin() + static_cast<std::ptrdiff_t>(p.At), TModelRow{});
+  }
+}
+
+// Remove rows of one row: a node row's rows stay in its place.
+void ModelRemove(TModelRows& Rows, int N) {
+  const TModelPlace p = ShownPlace(Rows, N);
+  TModelRows kept = std::move((*p.List)[p.At].Rows);
+  const auto at = p.List->erase(p.List->begin() + static_cast<std::ptrdiff_t>(p.At));
+  p.List->insert(at, kept.begin(), kept.end());
+}
+
+void ModelContractAll(TModelRows& Rows) {
+  for (TModelRow& r : Rows) {
+    if (!r.Node) continue;
+    r.Contracted = true;
+    OpenNested(r.Rows);
+  }
+}
+
+void ModelSetState(TModelRows& Rows, int N, bool Contracted) {
+  const TModelPlace p = ShownPlace(Rows, N);
+  TModelRow& row = (*p.List)[p.At];
+  row.Contracted = Contracted;
+  if (Contracted) OpenNested(row.Rows);
+}
+
+// Column 1 (the Item) of every line but the header of a cells dump (TAB between the cells).
+std::vector<std::string> DumpedItems(const fs::path& File) {
+  std::vector<std::string> items;
+  std::ifstream in(File, std::ios::binary);
+  std::string line;
+  for (bool header = true; std::getline(in, line); header = false) {
+    if (header) continue;
+    const std::size_t from = line.find('\t'), to = line.find('\t', from + 1);
+    items.push_back(from == std::string::npos ? std::string()
+                                              : line.substr(from + 1, to - from - 1));
+  }
+  return items;
+}
+
+// Column 1 of every row but the header of a CSV file, as Python's csv reads it.
+std::vector<std::string> SavedItems(const fs::path& File) {
+  std::vector<std::string> items;
+  const std::vector<std::string> rows = demo_run::Lines(demo_run::CsvRows(File));
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::size_t from = rows[i].find('|'), to = rows[i].find('|', from + 1);
+    items.push_back(from == std::string::npos ? rows[i] : rows[i].substr(from + 1, to - from - 1));
+  }
+  return items;
+}
+
+std::string Joined(const std::vector<std::string>& Items) {
+  std::string s;
+  for (const std::string& i : Items) s += (s.empty() ? "" : ";") + i;
+  return s;
+}
+
+TEST(DemoRandomCommands, NodesPageRowCommandsKeepTheGroupsAndSaveEveryRow) {
+  const unsigned long seed = demo_random_test::Setting("ZELK_DEMO_RANDOM_SEED", 20261218);
+  const unsigned long steps = demo_random_test::Setting("ZELK_DEMO_RANDOM_STEPS", 30);
+  SCOPED_TRACE("seed " + std::to_string(seed) + " steps " + std::to_string(steps));
+  const fs::path dir =
+      fs::path(ZELK_TEST_OUTPUT) / "demo-random" / ("nodes-rows-" + std::to_string(seed));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+  TModelRows model = PageModel();
+  std::vector<std::vector<std::string>> shown{ModelTexts(model, true)},
+      every{ModelTexts(model, false)};
+  std::vector<std::string> listed{"start"};
+  const auto written = [&dir](std::size_t N) {
+    const std::string n = std::to_string(N);
+    return ",cells:" + (dir / ("s" + n + ".txt")).string() +
+           ",menu:Save as CSV:" + (dir / ("s" + n + ".csv")).string();
+  };
+  std::string actions = "menu:Zoom:Normal size" + written(0);
+  for (unsigned long i = 1; i <= steps; ++i) {
+    // A row near the top, reached by the keys (two clicks on one place would be a double click).
+    const int near = std::min<int>(15, static_cast<int>(ModelTexts(model, true).size()));
+    const int n = std::uniform_int_distribution<int>(0, near - 1)(random);
+    std::string at = "key:ctrl+home";
+    for (int k = 0; k < n; ++k) at += ",key:down";
+    const TModelPlace place = ShownPlace(model, n);
+    const bool node = (*place.List)[place.At].Node;
+    std::string step;
+    switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+      case 0:
+      case 1:
+      case 2:
+        step = at + ",menu:Insert row";
+        ModelInsert(model, n);
+        break;
+      case 3:
+      case 4:
+      case 5:
+        step = at + ",menu:Remove rows";
+        ModelRemove(model, n);
+        break;
+      case 6:
+        step = "menu:Contract all";
+        ModelContractAll(model);
+        break;
+      case 7:
+        step = "menu:Expand all";
+        OpenNested(model);
+        break;
+      default:
+        // Right opens the node of the current row, Left closes it; on another row they only move.
+        if (!node) {
+          step = "menu:Contract all";
+          ModelContractAll(model);
+        } else {
+          const bool close = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+          step = at + (close ? ",key:left" : ",key:right");
+          ModelSetState(model, n, close);
+        }
+    }
+    actions += "," + step + written(i);
+    listed.push_back(step);
+    shown.push_back(ModelTexts(model, true));
+    every.push_back(ModelTexts(model, false));
+  }
+  // The last save opened again as a user's file: its rows are the grid's.
+  const fs::path last = dir / ("s" + std::to_string(steps) + ".csv");
+  actions += ",menu:Open CSV:" + last.string() + ",cells:" + (dir / "opened.txt").string();
+  std::ofstream(dir / "steps.txt", std::ios::binary) << Joined(listed);
+  const std::string command = LeakSuppressions() + "ZELK_BACKEND=headless '" +
+                              std::string(ZELK_NEOGRID_DEMO) + "' --nodes --actions '" + actions +
+                              "' 2>&1";
+  const TCommandRun run = RunCommand(command);
+  ASSERT_TRUE(run.Succeeded()) << command << "\n" << run.Output;
+  for (std::size_t i = 0; i <= steps; ++i) {
+    SCOPED_TRACE("step " + std::to_string(i) + ": " + listed[i]);
+    const std::string n = std::to_string(i);
+    ASSERT_EQ(Joined(DumpedItems(dir / ("s" + n + ".txt"))), Joined(shown[i])) << "the rows shown";
+    ASSERT_EQ(Joined(SavedItems(dir / ("s" + n + ".csv"))), Joined(every[i])) << "the rows saved";
+  }
+  EXPECT_EQ(Joined(DumpedItems(dir / "opened.txt")), Joined(every[steps]));
+}
+
+}  // namespace demo_random_nodes_test

@@ -336,6 +336,31 @@ TEST_F(GridCSV, AppendInsertRectangleAndPlainText) {
   EXPECT_EQ(RowCells(g, 4), (std::vector<String>{u"x", u""}));
 }
 
+// With SaveHiddenCells the rows of contracted nodes are written, every one to the last (the save
+// range is read once the nodes are open), and the nodes are contracted again afterwards; appending
+// writes them too. A rectangle given stays the rectangle.
+TEST_F(GridCSV, SaveHiddenCellsWritesEveryRowOfContractedNodes) {
+  TRecordingGrid* g = MakeFileGrid(2, 9, 1, 1);
+  for (Integer r = 0; r < 9; ++r) g->SetCells(1, r, u"r" + IntToStr(r));
+  g->AddNode(1, 4);
+  g->AddNode(5, 4);
+  g->ContractAll();
+  ASSERT_EQ(g->GetRowCount(), 3);
+  g->SetSaveHiddenCells(true);
+  g->SaveToCSV(Path("every.csv"), false);
+  std::string every;
+  for (Integer r = 0; r < 9; ++r) every += "\"\",r" + std::to_string(r) + "\r\n";
+  EXPECT_EQ(Bytes("every.csv"), every);
+  EXPECT_EQ(g->GetRowCount(), 3);
+  EXPECT_TRUE(g->GetNodeState(1));
+  EXPECT_TRUE(g->GetNodeState(2));
+  g->AppendToCSV(Path("every.csv"), false);
+  EXPECT_EQ(Bytes("every.csv"), every + every);
+  g->SaveToCSV(Path("rect.csv"), TGridRect{1, 0, 1, 1}, false);
+  EXPECT_EQ(Bytes("rect.csv"), "r0\r\nr1\r\n");
+  EXPECT_EQ(g->GetRowCount(), 3);
+}
+
 TEST_F(GridCSV, AFailedSaveLeavesTheOldFile) {
   TRecordingGrid* g = MakeFileGrid(1, 1);
   g->SetCells(0, 0, u"new");
