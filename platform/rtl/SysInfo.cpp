@@ -367,10 +367,11 @@ bool LinkUnderFreeName(const std::string& From, int Flags, const std::string& Ba
 
 // Bytes as a new file of the folder Dir under the name Base (LinkUnderFreeName), on the disk before
 // it gets its name, so that the name stands for whole contents only. The file is written without a
-// name where the file system allows, else under a hidden one that goes at the end.
+// name where the file system allows (and /proc shows the descriptor to link), else under a hidden
+// one that goes at the end.
 bool WriteKeptCopy(const std::string& Dir, const std::string& Base, std::string_view Bytes, std::string& Name) {
   std::string temp;
-  int fd = open(Dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  int fd = access("/proc/self/fd", X_OK) == 0 ? open(Dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
   if (fd < 0) {
     temp = Dir + "/.saving.XXXXXX";
     fd = mkostemp(temp.data(), O_CLOEXEC);

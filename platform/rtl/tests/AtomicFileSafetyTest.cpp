@@ -255,6 +255,10 @@ TEST(AtomicFileSafety, AnInPlaceSaveKilledAtAnyMomentLeavesTheOldFileTheNewOneOr
               << (copyWhole ? "a whole copy kept" : kept.empty() ? "no copy" : "another copy") << "\n";
     EXPECT_TRUE(oldWhole || newWhole || copyWhole) << now.size() << " bytes, " << kept.size() << " copies";
     EXPECT_TRUE(kept.empty() || copyWhole) << "a copy is whole or missing";
+    // The moments before the last bytes come long before the save ends: the kill lands in it.
+    if (c.Moment == TMoment::AtOnce || c.Moment == TMoment::FirstBytesNew || c.Moment == TMoment::MiddleBytesNew) {
+      EXPECT_EQ(result, 128 + SIGKILL);
+    }
     if (c.Moment == TMoment::Never) {
       EXPECT_EQ(result, 0);
       EXPECT_TRUE(newWhole);
