@@ -156,8 +156,8 @@ public:
     FCache = FFolder.PlainUsersFolder("cache", 0700);
     FTmp = FFolder.PlainUsersFolder("tmp", 01777);
     FNoRoom = FFolder.Dir() + "/no-room";
-    fs::create_directories(FNoRoom);   // the superuser's: the plain user may not write it
-    ::chmod(FNoRoom.c_str(), 0755);
+    fs::create_directories(FNoRoom);   // no user but the superuser may write it
+    ::chmod(FNoRoom.c_str(), 0555);
     Overwrite(FFile, Old);
     if (::getuid() == 0) {
       EXPECT_EQ(::chown(FFile.c_str(), PlainUser, PlainUser), 0);
