@@ -38,6 +38,19 @@ bool IsSVGFormData(TStream* AStream) {
   return read && count > 0 && count == AStream->GetSize() - 4;
 }
 
+// The length of the raster picture that SVG form data at the stream's position holds (a length the
+// stream holds, then bytes with a picture's signature), else 0. Saved, such bytes load as that
+// picture: they are that picture from the start.
+Int64 RasterInFormData(TStream* AStream) {
+  const Int64 saved = AStream->GetPosition();
+  Integer count = 0;
+  const bool read = AStream->Read(&count, 4) == 4;
+  const bool raster = read && count > 0 && count <= AStream->GetSize() - AStream->GetPosition() &&
+                      !TNeoUtils::GetImageType(AStream, false).empty();
+  AStream->SetPosition(saved);
+  return raster ? count : 0;
+}
+
 struct TStreamRelease {
   void operator()(IStream* AStream) const { AStream->Release(); }
 };
@@ -121,10 +134,15 @@ void THTMLPicture::LoadContent(TStream* Stream, bool AFormData) {
   // A length prefix can look like a signature ("BM" in its low bytes): form data whose length
   // matches the rest exactly is SVG.
   if (raster && AFormData && IsSVGFormData(Stream)) raster = false;
+  const Int64 rasterInFormData = AFormData && !raster ? RasterInFormData(Stream) : 0;
   FDecoded.reset();
   FFrameCount = -1;
   FDatastream->Clear();
-  if (raster) {
+  if (rasterInFormData > 0) {
+    ClearSVG();
+    Stream->Seek(4, soCurrent);
+    FDatastream->CopyFrom(Stream, rasterInFormData);
+  } else if (raster) {
     ClearSVG();
     FDatastream->CopyFrom(Stream, 0);
   } else {

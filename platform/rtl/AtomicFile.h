@@ -19,11 +19,20 @@
 // fails too.
 // A symbolic link stays as it is: the file at the end of its chain is the one replaced. A file
 // whose mode has no write bit, or that the user may not write, is refused (EACCES) and kept,
-// whatever the user's rights on the folder. Where the folder takes no new file but the file may be
-// written, the contents are kept in memory and written over the file at Commit, the room for them
-// taken first and the old contents written back should a write fail all the same. A device or a
-// pipe is written as it is, at Commit.
-// EFCreateError "Cannot create file "<name>". <reason>", the reason errno's.
+// whatever the user's rights on the folder. A file another program holds an advisory lock on (flock,
+// or fcntl from another process or open file description) is refused (EWOULDBLOCK) and kept, at
+// construction and again at Commit. Where the folder takes no new file but the file may be
+// written, the contents are kept in memory and written over the file at Commit: a whole copy of the
+// old contents goes first to the user's cache folder ($XDG_CACHE_HOME/zelk/saving, else
+// ~/.cache/zelk/saving), or where that cannot be written to $TMPDIR/zelk-saving-<user id> (/tmp
+// without TMPDIR), named by the file's full path with each "/" as "%" (".1", ".2" ... after it where
+// a copy of that name was left before), and it is removed once the file is whole again. A save cut
+// off at any moment thus leaves the old file, the new one or that copy; where no copy can be kept
+// the save is refused and the file is kept. The room for the new contents is taken next, and the
+// old contents are written back should a write fail all the same. A device or a pipe is written as
+// it is, at Commit.
+// EFCreateError "Cannot create file "<name>". <reason>", the reason errno's ("It is locked by
+// another program" for EWOULDBLOCK).
 [[noreturn]] void RaiseCreateError(const String& FileName);
 // Replaces FileName by Bytes as one step (WriteFileAtomically); RaiseCreateError when it cannot,
 // the file then as it was. Every save of a whole file goes through it.

@@ -155,7 +155,10 @@ TFileStream::TFileStream(const String& AFileName, Word Mode)
 }
 
 void RaiseCreateError(const String& FileName) {
-  throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + UTF8ToString(strerrordesc_np(errno)));
+  // A save refuses a file another program holds a lock on with EWOULDBLOCK (TAtomicFileWriter).
+  const String reason = errno == EWOULDBLOCK ? String(u"It is locked by another program")
+                                             : UTF8ToString(strerrordesc_np(errno));
+  throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + reason);
 }
 
 TFileStream::~TFileStream() {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -316,19 +317,110 @@ bool WriteAllAt(int Fd, std::string_view Bytes) {
   return true;
 }
 
-// Bytes over the regular file Fd in place of what it held. The room is taken first, so that a
-// full disk fails before anything changed; should a write fail all the same, the old contents are
-// written back. False (errno of the failure) when the file holds its old contents.
-bool ReplaceInPlace(int Fd, std::string_view Bytes) {
+// The folders a copy of a file written over in place is kept in, in the order tried: the user's
+// cache folder, else the temporary folder.
+std::vector<std::string> KeptCopyFolders() {
+  String cache = GetEnvironmentVariable(u"XDG_CACHE_HOME");
+  if (cache.empty() || cache[0] != u'/') cache = GetHomeFolder() + u"/.cache";
+  return {Narrow(cache) + "/zelk/saving", Narrow(GetTempPath()) + "zelk-saving-" + std::to_string(geteuid())};
+}
+
+// The name of the kept copy of the file at Path: its full path with each "/" as "%", the end of it
+// where that is too long for a name.
+std::string KeptCopyName(const std::string& Path) {
+  std::string full = Path;
+  if (full.empty() || full[0] != '/') {
+    std::string cwd(PATH_MAX, '\0');
+    if (getcwd(cwd.data(), cwd.size())) full = std::string(cwd.c_str()) + "/" + full;
+  }
+  for (char& c : full)
+    if (c == '/') c = '%';
+  constexpr std::size_t MaxName = 200;   // room for a number after it, within the 255 bytes of a name
+  return full.size() > MaxName ? full.substr(full.size() - MaxName) : full;
+}
+
+// The folder Dir, made where it is missing, the user's alone: one that another user made, or a
+// link put in its place, is refused (EACCES), as its files could be read or replaced.
+bool OwnFolder(const std::string& Dir) {
+  const auto slash = Dir.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(Dir.substr(0, slash))) return false;
+  if (mkdir(Dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  if (lstat(Dir.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 022) != 0) {
+    errno = EACCES;
+    return false;
+  }
+  return access(Dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// The file From (a name, or a file without one through /proc/self/fd) linked as Base, or as Base.1,
+// Base.2 ... where that name is taken: a copy left by an earlier save is never written over.
+bool LinkUnderFreeName(const std::string& From, int Flags, const std::string& Base, std::string& Name) {
+  for (int i = 0; i < 1000; ++i) {
+    Name = i == 0 ? Base : Base + "." + std::to_string(i);
+    if (linkat(AT_FDCWD, From.c_str(), AT_FDCWD, Name.c_str(), Flags) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Bytes as a new file of the folder Dir under the name Base (LinkUnderFreeName), on the disk before
+// it gets its name, so that the name stands for whole contents only. The file is written without a
+// name where the file system allows (and /proc shows the descriptor to link), else under a hidden
+// one that goes at the end.
+bool WriteKeptCopy(const std::string& Dir, const std::string& Base, std::string_view Bytes, std::string& Name) {
+  std::string temp;
+  int fd = access("/proc/self/fd", X_OK) == 0 ? open(Dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+  if (fd < 0) {
+    temp = Dir + "/.saving.XXXXXX";
+    fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+  }
+  const std::string from = temp.empty() ? "/proc/self/fd/" + std::to_string(fd) : temp;
+  const bool written = WriteAll(fd, Bytes) && fsync(fd) == 0 &&
+                       LinkUnderFreeName(from, temp.empty() ? AT_SYMLINK_FOLLOW : 0, Dir + "/" + Base, Name);
+  const int saved = errno;
+  close(fd);
+  if (!temp.empty()) unlink(temp.c_str());
+  if (written) {
+    const int dir = open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      fsync(dir);
+      close(dir);
+    }
+  }
+  errno = saved;
+  return written;
+}
+
+// A whole copy of Bytes, the old contents of the file at Path, kept in the first of
+// KeptCopyFolders that takes it; its name in Name. False (errno of the last failure) when none does.
+bool KeepCopy(const std::string& Path, std::string_view Bytes, std::string& Name) {
+  const std::string base = KeptCopyName(Path);
+  for (const std::string& dir : KeptCopyFolders())
+    if (OwnFolder(dir) && WriteKeptCopy(dir, base, Bytes, Name)) return true;
+  return false;
+}
+
+// Bytes over the regular file Fd (the file at Path) in place of what it held. A whole copy of the
+// old contents is kept first (KeepCopy) and removed only when the file is whole again, so that a
+// save cut off at any moment leaves the old file, the new one or that copy; without a copy nothing
+// is written. The room is taken next, so that a full disk fails before anything changed; should a
+// write fail all the same, the old contents are written back. False (errno of the failure) when
+// the file holds its old contents.
+bool ReplaceInPlace(int Fd, const std::string& Path, std::string_view Bytes) {
   struct stat st {};
   if (fstat(Fd, &st) != 0) return false;
   const auto oldSize = static_cast<std::size_t>(st.st_size);
   std::string old;
   if (!ReadAllAt(Fd, old, oldSize)) return false;
+  std::string copy;
+  if (!KeepCopy(Path, old, copy)) return false;
   const auto restore = [&] {
     const int saved = errno;
-    WriteAllAt(Fd, old);
-    ftruncate(Fd, static_cast<off_t>(oldSize));
+    if (WriteAllAt(Fd, old) && ftruncate(Fd, static_cast<off_t>(oldSize)) == 0 && fsync(Fd) == 0)
+      unlink(copy.c_str());
     errno = saved;
     return false;
   };
@@ -337,6 +429,7 @@ bool ReplaceInPlace(int Fd, std::string_view Bytes) {
     return restore();
   if (!WriteAllAt(Fd, Bytes) || ftruncate(Fd, static_cast<off_t>(Bytes.size())) != 0 || fsync(Fd) != 0)
     return restore();
+  unlink(copy.c_str());
   return true;
 }
 
@@ -349,6 +442,32 @@ void MarkCharset(int Fd, const std::string& Charset) {
   else
     fsetxattr(Fd, "user.charset", Charset.data(), Charset.size(), 0);
   errno = saved;
+}
+
+// Whether another program holds an advisory lock on the file open as Fd: a record lock (fcntl) of
+// another process or of another open file description (F_OFD_SETLK), or a lock of the whole file
+// (flock) on another open file description, shared or exclusive.
+bool LockedByOther(int Fd) {
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  if (fcntl(Fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) return true;
+  if (flock(Fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK;
+  flock(Fd, LOCK_UN);
+  return false;
+}
+
+// Whether the regular file at Path is locked by another program (LockedByOther); false for a file
+// that is missing or that the user may neither read nor write. Closing the descriptor opened here
+// ends the record locks this process holds on the file: a file it locked itself is not saved over.
+bool FileLockedByOther(const std::string& Path) {
+  int fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) fd = open(Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool locked = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockedByOther(fd);
+  close(fd);
+  return locked;
 }
 
 // The owner and group of the file replaced, as far as the user may give them (the superuser
@@ -374,6 +493,10 @@ TAtomicFileWriter::TAtomicFileWriter(const String& FileName) {
   }
   if (exists && !MayWrite(FPath, st)) {
     errno = EACCES;
+    return;
+  }
+  if (exists && FileLockedByOther(FPath)) {
+    errno = EWOULDBLOCK;
     return;
   }
   const auto slash = FPath.find_last_of('/');
@@ -448,7 +571,10 @@ bool TAtomicFileWriter::Commit() {
   if (FInPlace) {
     struct stat st {};
     const bool known = fstat(FFd, &st) == 0, regular = known && S_ISREG(st.st_mode);
-    const bool written = known && (regular ? ReplaceInPlace(FFd, FBuffer) : WriteAll(FFd, FBuffer));
+    const bool locked = regular && LockedByOther(FFd);
+    if (locked) errno = EWOULDBLOCK;
+    const bool written =
+        known && !locked && (regular ? ReplaceInPlace(FFd, FPath, FBuffer) : WriteAll(FFd, FBuffer));
     if (written && regular) MarkCharset(FFd, FCharset);
     const int writeError = errno;
     const bool closed = close(FFd) == 0;
@@ -456,6 +582,11 @@ bool TAtomicFileWriter::Commit() {
     if (!written) errno = writeError;
     Discard();
     return written && closed;
+  }
+  if (FileLockedByOther(FPath)) {   // locked while the new contents were written
+    errno = EWOULDBLOCK;
+    Discard();
+    return false;
   }
   if (!FCharset.empty()) MarkCharset(FFd, FCharset);
   const bool flushed = fsync(FFd) == 0;

@@ -123,8 +123,9 @@ void AppendCSVValue(String& Line, StringView Value, const TCSVQuoting& Q) {
     encloseBlanks();
   } else if (quoted) {
     // Already enclosed: kept as it is with Multilinecells, else each of its line breaks (CR LF, a
-    // lone CR or LF) becomes one LF, so that a lone CR before a CR LF stays a break of its own.
-    if (!Q.Multiline) v = LineBreaksAs(v, u"\n");
+    // lone CR or LF) becomes character 11, as in a value enclosed below, so that the row stays one
+    // line for a reader that does not join lines.
+    if (!Q.Multiline) v = LineBreaksAs(v, u"\x0B");
   } else {
     if (!Q.QuoteQuote) v = DoubleQuoteChars(v);
     if (Q.Multiline)

@@ -241,13 +241,18 @@ String TimeFormatCode(const String& Text) {
   return (groups[0].size() == 2 ? u"HH" : u"H") + separator + u"MM" + (groups.size() == 3 ? separator + u"SS" : String());
 }
 
+// The first day that has the same number in every workbook's count of days: the sheet formats
+// count 29 February 1900, a day that never was, so that other readers take the numbers of the days
+// before 1 March 1900 as the day after.
+constexpr TDateTime FirstDayCountedAlike = 61;   // 1 March 1900
+
 // A date of a date column or a time of a time column as the date value the grid's date and time
-// settings read, in the format that shows it as written; nothing when it reads as none or is
-// written in a way no format shows.
+// settings read, in the format that shows it as written; nothing when it reads as none, is a day
+// before 1 March 1900 (FirstDayCountedAlike), or is written in a way no format shows.
 std::optional<TSheetCell> DateInput(const String& Text, TColumnType Kind) {
   TDateTime value = 0;
   String code;
-  if (Kind == ctDate && TryStrToDate(Text, value)) code = DateFormatCode(Text);
+  if (Kind == ctDate && TryStrToDate(Text, value) && value >= FirstDayCountedAlike) code = DateFormatCode(Text);
   if (Kind == ctTime && TryStrToTime(Text, value)) code = TimeFormatCode(Text);
   if (code.empty()) return std::nullopt;
   return TSheetCell{Variant(Double{value}), code};

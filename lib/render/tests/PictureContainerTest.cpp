@@ -348,6 +348,52 @@ TEST_F(PictureContainerTest, SvgFormDataWhoseLengthLooksLikeABitmapSignatureStay
   EXPECT_EQ(picture.GetDataStream()->GetSize(), 0);
 }
 
+// Form data of the SVG kind (a length, then the bytes) whose bytes are a raster picture's: a GIF cut
+// short after its signature or its header, a whole GIF, a PNG. The picture is that raster picture,
+// as its saved bytes are when they load again: saved and loaded back, and written as form data and
+// read back, it has the same kind, size and frames, and the stream stands after the form data.
+TEST_F(PictureContainerTest, FormDataHoldingRasterBytesIsThatPictureAndStaysItWhenSaved) {
+  const TByteVector gif = ThreeFrames();
+  const struct {
+    const char* What;
+    TByteVector Bytes;
+    Integer FrameCount;
+  } cases[] = {
+      {"GIF8 and a line break", TextBytes("GIF8\n"), 0},
+      {"a GIF89a header with little after it", TextBytes("GIF89a\x02\x00\x02"), 0},
+      {"a GIF cut after its screen", TByteVector(gif.begin(), gif.begin() + 13), 0},
+      {"a whole GIF", gif, 3},
+      {"a PNG", SampleAs("png"), -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TMemoryStream data;
+    PutSvgFormData(data, std::string(c.Bytes.begin(), c.Bytes.end()));
+    THTMLPicture picture;
+    picture.ReadData(&data);
+    EXPECT_EQ(data.GetPosition(), data.GetSize());
+    EXPECT_FALSE(picture.HasSVG());
+    EXPECT_EQ(picture.GetFrameCount(), c.FrameCount);
+    EXPECT_EQ(Saved(picture), c.Bytes);
+
+    THTMLPicture loaded;
+    LoadBytes(loaded, Saved(picture));
+    TMemoryStream written;
+    picture.WriteData(&written);
+    written.SetPosition(0);
+    THTMLPicture read;
+    read.ReadData(&written);
+    for (THTMLPicture* copy : {&loaded, &read}) {
+      EXPECT_EQ(copy->IsGIF(), picture.IsGIF());
+      EXPECT_EQ(copy->GetFrameCount(), picture.GetFrameCount());
+      EXPECT_EQ(copy->GetWidth(), picture.GetWidth());
+      EXPECT_EQ(copy->GetHeight(), picture.GetHeight());
+      EXPECT_EQ(copy->GetEmpty(), picture.GetEmpty());
+      EXPECT_EQ(Saved(*copy), c.Bytes);
+    }
+  }
+}
+
 TEST_F(PictureContainerTest, UrlsLoadResourcesAndFilesAndRecordOthers) {
   const TByteVector png = SampleAs("png");
   RegisterBytes(u"URLPNG", png);

@@ -353,10 +353,17 @@ TEST(SysInfo, AFullDiskLeavesTheOldFileWhole) {
   char tmpl[] = "/tmp/zelk-atomic-XXXXXX";
   ASSERT_NE(::mkdtemp(tmpl), nullptr);
   const std::string dir = tmpl;
+  // The plain user's cache folder, where a file written in place keeps its copy meanwhile.
+  const std::string cache = dir + "-cache";
   const auto cleanup = [&] {
     ::chmod((dir + "/closed").c_str(), 0755);
     fs::remove_all(dir);
+    fs::remove_all(cache);
   };
+  fs::create_directories(cache);
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chown(cache.c_str(), 65534, 65534), 0);
+  }
   ::chmod(dir.c_str(), 0777);
   fs::create_directories(dir + "/closed");
   PutFile(dir + "/open.txt", "old contents", 0666);
@@ -375,6 +382,7 @@ TEST(SysInfo, AFullDiskLeavesTheOldFileWhole) {
   // Bit 0: a save larger than the limit failed; bit 1: the small saves succeeded; bit 2: the
   // other user's file was refused.
   const int result = AsPlainUser(4096, [&] {
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     int bits = 0;
     if (!WriteFileAtomically(UTF8ToString(dir + "/open.txt"), big) &&
         !WriteFileAtomically(UTF8ToString(dir + "/closed/inside.txt"), big))
@@ -393,6 +401,7 @@ TEST(SysInfo, AFullDiskLeavesTheOldFileWhole) {
   EXPECT_EQ(FileBytes(dir + "/others.txt"), "another's");
   EXPECT_EQ(Entries(dir + "/closed"), 1u);
   EXPECT_EQ(Entries(dir), 3u);
+  EXPECT_EQ(Entries(cache + "/zelk/saving"), 0u) << "the copies kept meanwhile are gone";
   cleanup();
 }
 

@@ -1,8 +1,10 @@
 // Every file save of the grid against the file system: a full disk leaves the old file byte for
-// byte with no temporary beside it, a read-only file is refused by name and kept, and a save
-// through a symbolic link writes the link's target and keeps the link.
+// byte with no temporary beside it, a read-only file and a file another program locks are refused by
+// name and kept, and a save through a symbolic link writes the link's target and keeps the link.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -143,6 +145,41 @@ TEST_F(GridSaveSafety, AReadOnlyFileIsRefusedByName) {
     ::chmod((Folder / "locked").c_str(), 0644);
     std::filesystem::remove(Folder / "locked");
   }
+}
+
+// A file another program holds an advisory lock on (here this process through another open file
+// description: flock, or an open file description's record lock) is refused by every save, naming
+// the file (and why, where the message gives a reason), and kept; without the lock the same save
+// goes through.
+TEST_F(GridSaveSafety, AFileLockedByAnotherProgramIsRefusedByName) {
+  TRecordingGrid* g = FilledGrid(3);
+  const std::string path = (Folder / "locked").string();
+  for (const bool record : {false, true})
+    for (const TSave& s : Saves()) {
+      SCOPED_TRACE(testing::Message() << s.Name << (record ? ", a record lock" : ", flock"));
+      Write("locked", "locked\r\n");
+      const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      ASSERT_EQ(record ? ::fcntl(fd, F_OFD_SETLK, &whole) : ::flock(fd, LOCK_EX), 0);
+      try {
+        s.Save(g, Path("locked"));
+        ADD_FAILURE() << "the locked file was replaced";
+      } catch (const Exception& E) {
+        EXPECT_NE(E.Message.find(Path("locked")), String::npos) << UTF8Encode(E.Message);
+        // Three saves have a message of their own that names the file only.
+        const std::string name = s.Name;
+        if (name != "SaveToFixed" && name != "SaveToXML" && name != "SaveVisualProps") {
+          EXPECT_NE(E.Message.find(u"locked by another program"), String::npos) << UTF8Encode(E.Message);
+        }
+      }
+      EXPECT_EQ(Bytes("locked"), "locked\r\n");
+      EXPECT_EQ(Entries(Folder), 1u);
+      ::close(fd);
+      s.Save(g, Path("locked"));
+      EXPECT_NE(Bytes("locked"), "locked\r\n");
+    }
 }
 
 TEST_F(GridSaveSafety, ASaveThroughALinkWritesItsTarget) {

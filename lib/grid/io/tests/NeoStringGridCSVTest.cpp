@@ -83,7 +83,7 @@ TEST_F(GridCSV, SwitchesQuoteTheCellsAndReadBack) {
       {"without QuoteQuoteCells an enclosed value still doubles its quotes", {.QuoteQuote = false},
        u"a,\"x,y\",say \"hi\",\"\"\"q\"\",r\",\" b\",\"\",\"l1\vl2\"\r\n", true},
       {"AlwaysQuotes with QuoteQuoteCells", {.Always = true},
-       u"\"a\",\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\",\" b\",\"\",\"l1\nl2\"\r\n", true},
+       u"\"a\",\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\",\" b\",\"\",\"l1\vl2\"\r\n", true},
       {"AlwaysQuotes alone quotes only the values the reader would change", {.QuoteQuote = false, .Always = true},
        u"a,\"x,y\",say \"hi\",\"\"\"q\"\",r\",\" b\",\"\",\"l1\vl2\"\r\n", true},
       {"empty cells unquoted", {.QuoteEmpty = false}, u"a,\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\",\" b\",,\"l1\vl2\"\r\n",
@@ -142,7 +142,9 @@ TEST_F(GridCSV, BlanksAtEitherEndReadBack) {
 }
 
 // A line break of any kind (an LF or CR alone, one at the end) keeps the row one record: the cell
-// after it stays in its column for the grid and for every other reader.
+// after it stays in its column for the grid and for every other reader, also one that does not
+// join lines (CSVMultilineCellImport off). Without Multilinecells every line break is written as
+// character 11, in a cell enclosed for its double quotes too.
 TEST_F(GridCSV, EveryLineBreakKeepsItsRowOneRecord) {
   struct Case {
     const char* Name;
@@ -155,7 +157,11 @@ TEST_F(GridCSV, EveryLineBreakKeepsItsRowOneRecord) {
       {"LF alone", {}, u"\u00E4\nLF only", u"\"\u00E4\vLF only\",next\r\n", u"\u00E4\r\nLF only"},
       {"CR alone", {}, u"a\rb", u"\"a\vb\",next\r\n", u"a\r\nb"},
       {"CR LF at the end", {}, u"end\r\n", u"\"end\v\",next\r\n", u"end\r\n"},
-      {"LF with a quote", {}, u"say \"hi\"\nnow", u"\"say \"\"hi\"\"\nnow\",next\r\n", u"say \"hi\"\r\nnow"},
+      {"LF with a quote", {}, u"say \"hi\"\nnow", u"\"say \"\"hi\"\"\vnow\",next\r\n", u"say \"hi\"\r\nnow"},
+      {"CR LF with a quote", {}, u"\"a\"\r\nb", u"\"\"\"a\"\"\vb\",next\r\n", u"\"a\"\r\nb"},
+      {"a lone CR before a CR LF with a quote", {}, u"\"\r\r\n", u"\"\"\"\v\v\",next\r\n", u"\"\r\n\r\n"},
+      {"CR LF with a quote and AlwaysQuotes", {.Always = true}, u"x\r\ny",
+       u"\"x\vy\",\"next\"\r\n", u"x\r\ny"},
       {"LF alone with Multilinecells", {.Multiline = true}, u"a\nb", u"\"a\nb\",next\r\n", u"a\r\nb"},
       {"LF alone with JavaCSV", {.Java = true}, u"a\nb", u"a~b,next\r\n", u"a\r\nb"},
   };
@@ -166,12 +172,17 @@ TEST_F(GridCSV, EveryLineBreakKeepsItsRowOneRecord) {
     source->SetCells(1, 0, u"next");
     source->SaveToCSV(Path("breaks.csv"), true);
     EXPECT_EQ(UTF8Encode(Utf8Text(Bytes("breaks.csv"))), UTF8Encode(c.File)) << c.Name;
-    TRecordingGrid* target = MakeFileGrid(1, 1);
-    Apply(target, c.Switches);
-    target->LoadFromCSV(Path("breaks.csv"));
-    EXPECT_EQ(target->GetRowCount(), 1) << c.Name;
-    EXPECT_EQ(RowCells(target, 0), (std::vector<String>{c.ReadBack, u"next"})) << c.Name;
-    delete target;
+    // Multilinecells writes its line breaks as they are: only a reader that joins lines reads them.
+    for (const bool joining : {true, false}) {
+      if (!joining && c.Switches.Multiline) continue;
+      TRecordingGrid* target = MakeFileGrid(1, 1);
+      Apply(target, c.Switches);
+      target->SetCSVMultilineCellImport(joining);
+      target->LoadFromCSV(Path("breaks.csv"));
+      EXPECT_EQ(target->GetRowCount(), 1) << c.Name << ", joining lines " << joining;
+      EXPECT_EQ(RowCells(target, 0), (std::vector<String>{c.ReadBack, u"next"})) << c.Name << ", joining " << joining;
+      delete target;
+    }
     delete source;
     G = nullptr;
   }

@@ -1013,6 +1013,46 @@ TEST_F(GridOffice, CellsOfAKnownTypeGoTypedAndShowTheirTexts) {
   ExpectSameCells(PythonOdsCellKinds(Folder / "again.ods"), again);
 }
 
+// A date before 1 March 1900 goes as its text: the sheet formats count a 29 February 1900 that
+// never was, so that other readers take the number of such a day as the day after, and the number
+// of 28 February as that day which never was. From 1 March 1900 on a date goes as a date, its number
+// the same for every reader. LibreOffice shows each cell as the grid has it.
+TEST_F(GridOffice, DatesBeforeMarch1900GoAsTheirTexts) {
+  const std::vector<std::vector<String>> texts = {{u"1/12/2005"}, {u"12/30/1899"}, {u"12/31/1899"}, {u"1/1/1900"},
+                                                  {u"2/28/1900"}, {u"3/1/1900"},   {u"3/2/1900"}};
+  TRecordingGrid* g = MakeFileGrid(1, static_cast<Integer>(texts.size()));
+  Fill(g, texts);
+  const std::vector<std::string> files = {"early.xlsx", "early.xls", "early.ods"};
+  for (const std::string& f : files) g->SaveToXLS(Path(f), true);
+
+  ExpectSameCells(PythonXlsxCellKinds(Folder / "early.xlsx"),
+                  {Kinds({u"date"}), Kinds({u"text"}), Kinds({u"text"}), Kinds({u"text"}), Kinds({u"text"}),
+                   Kinds({u"date"}), Kinds({u"date"})});
+  ExpectSameCells(PythonOdsCellKinds(Folder / "early.ods"),
+                  {Kinds({u"date"}), Kinds({u"string"}), Kinds({u"string"}), Kinds({u"string"}), Kinds({u"string"}),
+                   Kinds({u"date"}), Kinds({u"date"})});
+
+  // The values LibreOffice holds: 1 March 1900 is day 61 for every reader.
+  for (const std::string& f : files) {
+    SCOPED_TRACE(f);
+    const Variant excel = CreateOleObject(u"excel.application");
+    const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Open", {Variant(Path(f))});
+    const Variant values = OleCall(OleCall(OleCall(book, u"Sheets", {Variant(1)}), u"UsedRange"), u"Value");
+    EXPECT_EQ(values.Item({6, 1}).AsDouble(), 61.0);
+    EXPECT_EQ(values.Item({7, 1}).AsDouble(), 62.0);
+    for (int r = 2; r <= 5; ++r) {
+      EXPECT_EQ(VarType(values.Item({r, 1})), varUString) << r;
+      EXPECT_EQ(VarToStr(values.Item({r, 1})), texts[static_cast<std::size_t>(r - 1)][0]) << r;
+    }
+    OleCall(excel, u"Quit");
+  }
+  ConvertInFolder(Folder, CsvAsShown, files);
+  for (const std::string& f : files) {
+    SCOPED_TRACE(f);
+    ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), texts);
+  }
+}
+
 // A workbook the office cannot open is refused with the file's name and left as it was; a new
 // workbook is made only where no file is.
 TEST_F(GridOffice, AnExportIntoASheetOfADamagedWorkbookLeavesItUntouched) {
