@@ -2154,6 +2154,48 @@ TEST_F(Sort, AHeaderClickSortsTheColumnsAUserWritesAsAStableSortOfTheirValues) {
   }
 }
 
+// A user's file as the sort page opens it (an id, a name, an amount with thousands separators, a
+// month-first date; some names, amounts and dates empty, names repeated), its Name header clicked
+// twice with the grid's defaults: each way the rows stand as a stable sort of the file's rows by
+// name, a tie going on to the amount and then the date (the columns to the right), rows alike in
+// all three in the file's order. Rows of an empty name are such ties.
+TEST_F(Sort, AHeaderClickOnAUsersFileKeepsTheFilesOrderAmongRowsThatTie) {
+  TFormatScope locale(SettingsOf(US));
+  std::mt19937 rng(20261218);
+  std::vector<std::vector<String>> data;
+  const char16_t* names[] = {u"", u"Anna Berger", u"Bruno Huber", u"Clara Keller"};
+  const char16_t* amounts[] = {u"", u"3,189,530.27", u"-1,018,397.21", u"999.00", u"12,000.00", u"5.00"};
+  const char16_t* dates[] = {u"", u"1/1/1950", u"1/2/1950", u"12/31/1949", u"10/3/1950"};
+  for (Integer i = 0; i < 400; ++i)
+    data.push_back({IntToStr(i), names[rng() % 4], amounts[rng() % 6], dates[rng() % 5]});
+  G->SetBounds(0, 0, 400, 250);
+  G->SetColCount(4);
+  Fill(data);
+  S()->SetShow(true);
+  ShowGrid();
+  std::vector<std::array<TUserCell, 3>> cells;
+  for (const auto& row : data) cells.push_back({UserCell(row[1], US), UserCell(row[2], US), UserCell(row[3], US)});
+  const auto lineBefore = [&](std::size_t A, std::size_t B) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      if (UserCellBefore(cells[A][c], cells[B][c])) return true;
+      if (UserCellBefore(cells[B][c], cells[A][c])) return false;
+    }
+    return false;
+  };
+  const TRect header = G->CellRect(1, 0);
+  for (const TSortDirection dir : {sdAscending, sdDescending}) {
+    ClickAt(G, (header.left + header.right) / 2, (header.top + header.bottom) / 2);
+    ASSERT_EQ(S()->GetDirection(), dir);
+    std::vector<std::size_t> expected(data.size());
+    std::iota(expected.begin(), expected.end(), std::size_t(0));
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](std::size_t A, std::size_t B) { return dir == sdAscending ? lineBefore(A, B) : lineBefore(B, A); });
+    std::vector<String> ids;
+    for (const std::size_t k : expected) ids.push_back(IntToStr(static_cast<Integer>(k)));
+    EXPECT_EQ(Column(0), ids) << (dir == sdAscending ? "up" : "down");
+  }
+}
+
 }  // namespace sort_test
 
 // The sort's buffers of 1 to 12 MB made, written and given back in a random order while a sort goes
