@@ -587,8 +587,8 @@ private:
     // is no check box (but in column 0 with HotmailRowSelect, where every cell is one).
     const bool storedShown = (!virtualCells || FGrid->St().ShowsStoredTexts(FCol)) &&
                              !(Uniform && FCol == 0 && FGrid->GetMouseActions()->GetHotmailRowSelect());
-    // A stored number or date with nothing to remove is read in place; a number that fails to
-    // convert asks its cell through an operand.
+    // A stored number or date with nothing to remove (the automatic style removes nothing) is read
+    // in place; a number that fails to convert asks its cell through an operand.
     const bool plainValues =
         FKind == ckValue && (Uniform || (kind != TSortOperand::vkFinancial && FPrefix.empty() && FSuffix.empty()));
     // The shown texts of a guess that holds for every row are not kept twice: the keys of a style
@@ -683,10 +683,10 @@ private:
       }
       TSortOperand key(FGrid, FCol, row, std::move(shown));
       if (p.Uniform) {
-        const TSortOperand::TAutoKey& auto_ = key.AutoKey();
-        if (!fits(auto_.Kind)) return guessedApart(k, key.Text);
+        const TSortOperand::TAutoKey& own = key.AutoKey();
+        if (!fits(own.Kind)) return guessedApart(k, key.Text);
         if (FKind == ckValue) {
-          addAutoValue(auto_, k);
+          addAutoValue(own, k);
           continue;
         }
       }
