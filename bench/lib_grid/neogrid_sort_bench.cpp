@@ -1,5 +1,6 @@
-// Sorting N rows x 5 columns (a row number, a US date, a number, a word, one more word) by one
-// column, ascending, as a header click sorts, at N = 1,000,000 and 3,000,000.
+// Sorting N rows x 5 columns (a row number, a US date, a number, a word, one more word; a sixth, an
+// amount with thousands separators, in the amount case) by one column, ascending, as a header click
+// sorts, at N = 1,000,000 and 3,000,000.
 //
 //   Sort/<case>/N: our grid, built as the demos build theirs, sorted by the case's column with the
 //     grid's defaults (the style guessed from the texts, rows of equal keys ordered by the columns
@@ -8,7 +9,12 @@
 //       Word, Number, Date (1, 2, 3): every text stored, and a format handler naming the date
 //         column's style (month first), as the sort page of the demo has it;
 //       ShownWord, ShownNumber (11, 12): only the row numbers stored, the other texts computed
-//         from them by a display-text handler when asked for, as the demo's default page has it.
+//         from them by a display-text handler when asked for, as the demo's default page has it;
+//       AutoDate (4): the dates with the grid's defaults alone (no format handler: the automatic
+//         style tells the dates as dates), as a user's file opened on the sort page has them;
+//       Amount (5): the sixth column, amounts such as "-1,234,567.89" with thousands separators, a
+//         sign on some and a blank in every hundredth row, with the grid's defaults (nothing to its
+//         right breaks a tie).
 //     The counters report Compares and Swaps of one sort.
 //   SortRefilled/<case>/N: the same grid sorted by the case's column (untimed), then emptied as the
 //     demo's Open CSV empties it (ClearAll, one row left) and filled again with the same texts, row
@@ -17,15 +23,17 @@
 //   QtSort/<case>/N: a QSortFilterProxyModel over a QAbstractTableModel of the same texts (for the
 //     shown cases a model whose data() computes each text from the row's number as the handler
 //     does), sort(column) with a lessThan doing the same conversion (QString order, toDouble, the
-//     date's three numbers split at '/' into a QDate) and going on to the columns to the right on
-//     a tie; between iterations, untimed, sort(-1) puts the rows back.
+//     date's three numbers split at '/' into a QDate, an amount with its separators dropped, a
+//     blank below every amount) and going on to the columns to the right on a tie; between
+//     iterations, untimed, sort(-1) puts the rows back.
 //   SortLimit/<case>/N: the limit in plain C++, the fastest program for the same order: each row's
 //     key read once (a word copied into one buffer, a number or date parsed once; in the shown
 //     cases each row's stored number read from a vector of them, as a plain program holds its
 //     values, and its text computed once by the same routine the handler calls), std::stable_sort
 //     of (key, row) entries, 16 bytes for a number, a tie going on to the columns to the right (the
 //     date's tie column, the number, parsed once with the date; a word tie compares the texts where
-//     they stand, or as the handler computes them). The key reading is timed.
+//     they stand, or as the handler computes them; an amount parsed with its separators skipped, a
+//     blank as minus infinity). The key reading is timed.
 //
 // All three sorts are stable and order ties alike, so they give one order: each checks, untimed, a
 // hash of the row numbers in the order it shows against the first side that ran the case. Every
@@ -38,9 +46,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -61,13 +71,15 @@
 
 namespace {
 
-constexpr int Cols = 5;
-enum TColumn { cnNr = 0, cnDate = 1, cnNumber = 2, cnWord = 3, cnOther = 4 };
-enum TSortCase { scWord = 1, scNumber = 2, scDate = 3, scShownWord = 11, scShownNumber = 12 };
+constexpr int Cols = 6;
+enum TColumn { cnNr = 0, cnDate = 1, cnNumber = 2, cnWord = 3, cnOther = 4, cnAmount = 5 };
+enum TSortCase { scWord = 1, scNumber = 2, scDate = 3, scAutoDate = 4, scAmount = 5, scShownWord = 11, scShownNumber = 12 };
 
 TColumn ColumnOf(TSortCase Case) {
   switch (Case) {
-    case scDate: return cnDate;
+    case scDate:
+    case scAutoDate: return cnDate;
+    case scAmount: return cnAmount;
     case scNumber:
     case scShownNumber: return cnNumber;
     default: return cnWord;
@@ -75,6 +87,26 @@ TColumn ColumnOf(TSortCase Case) {
 }
 
 bool Shown(TSortCase Case) { return Case == scShownWord || Case == scShownNumber; }
+
+// The columns a case's grid has: the amounts only in their own case, so that the other cases sort
+// the grid they always did.
+int ColsOf(TSortCase Case) { return Case == scAmount ? Cols : Cols - 1; }
+
+// An amount in cents as a user writes it: thousands separators, two decimals, a minus when below 0.
+String AmountText(int64_t Cents) {
+  const uint64_t magnitude = static_cast<uint64_t>(Cents < 0 ? -Cents : Cents);
+  const std::string digits = std::to_string(magnitude / 100);
+  String text = Cents < 0 ? u"-" : u"";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back(u',');
+    text.push_back(static_cast<Char>(digits[i]));
+  }
+  const auto fraction = static_cast<unsigned>(magnitude % 100);
+  text.push_back(u'.');
+  text.push_back(static_cast<Char>(u'0' + fraction / 10));
+  text.push_back(static_cast<Char>(u'0' + fraction % 10));
+  return text;
+}
 
 // The texts of the bench, row by row: the same for every side. One size is kept at a time.
 const std::vector<String>& Texts(int Rows) {
@@ -85,6 +117,8 @@ const std::vector<String>& Texts(int Rows) {
   t.shrink_to_fit();
   t.reserve(static_cast<std::size_t>(Rows) * Cols);
   std::mt19937 rng(1234);
+  // The amounts from a sequence of their own: the other columns are the texts they always were.
+  std::mt19937_64 amounts(5678);
   for (int r = 0; r < Rows; ++r) {
     String word;
     for (int k = 0; k < 8; ++k) word.push_back(static_cast<Char>(u'a' + rng() % 26));
@@ -96,6 +130,8 @@ const std::vector<String>& Texts(int Rows) {
     t.push_back(IntToStr(static_cast<Integer>(rng() % 2000000) - 1000000) + u"." + IntToStr(static_cast<Integer>(rng() % 100)));
     t.push_back(word);
     t.push_back(other);
+    const int64_t cents = static_cast<int64_t>(amounts() % 2000000000000ull) - 1000000000000ll;
+    t.push_back(r % 100 == 99 ? String() : AmountText(cents / static_cast<int64_t>(1 + amounts() % 100000)));
   }
   made = Rows;
   return t;
@@ -130,16 +166,18 @@ void CheckOrder(benchmark::State& State, uint64_t Hash) {
   if (!first && at->second != Hash) State.SkipWithError("the order differs from the other sides'");
 }
 
-// The bench's texts into rows 1 .. Rows (with Shown only the row numbers).
-void Fill(TNeoStringGrid* Grid, int Rows, bool Shown) {
+// The bench's texts of a case into rows 1 .. Rows (with Shown only the row numbers).
+void Fill(TNeoStringGrid* Grid, int Rows, TSortCase Case) {
   Grid->SetRowCount(Rows + 1);
   for (int r = 0; r < Rows; ++r)
-    for (int c = 0; c < (Shown ? 1 : Cols); ++c) Grid->SetCells(c, r + 1, TextAt(Rows, r, c));
+    for (int c = 0; c < (Shown(Case) ? 1 : ColsOf(Case)); ++c) Grid->SetCells(c, r + 1, TextAt(Rows, r, c));
 }
 
-// A grid of the size and kind asked for, built afresh (the one before freed first): as the sort
-// page builds it, or with Shown as the default page does.
-TNeoStringGrid* SortGrid(int Rows, bool Shown) {
+// A grid of the size and case asked for, built afresh (the one before freed first): as the sort
+// page builds it, or with Shown as the default page does; the automatic cases with the grid's
+// defaults alone.
+TNeoStringGrid* SortGrid(int Rows, TSortCase Case) {
+  const bool Shown = ::Shown(Case);
   static TForm* form = nullptr;   // the application owns it; the grid before goes with it
   delete form;
   Texts(Rows);
@@ -148,15 +186,15 @@ TNeoStringGrid* SortGrid(int Rows, bool Shown) {
   auto* grid = new TNeoStringGrid(form);
   grid->SetParent(form);
   grid->SetBounds(0, 0, 600, 400);
-  grid->SetColCount(Cols);
+  grid->SetColCount(ColsOf(Case));
   grid->SetFixedCols(0);
-  Fill(grid, Rows, Shown);
+  Fill(grid, Rows, Case);
   if (Shown) {
     TNeoStringGrid* g = grid;
     grid->OnGetDisplText = [g, Rows](TObject*, Integer ACol, Integer ARow, String& Value) {
       if (Value.empty() && ARow >= 1 && ACol > 0) Value = ShownText(Rows, StrToInt(g->GetCells(0, ARow)), ACol);
     };
-  } else {
+  } else if (Case != scAutoDate && Case != scAmount) {
     grid->OnGetFormat = [](TObject*, Integer ACol, TSortStyle& AStyle, String&, String&) {
       if (ACol == cnDate) AStyle = ssShortDateUS;
     };
@@ -171,7 +209,7 @@ void BM_Sort(benchmark::State& State) {
   Integer compares = 0, swaps = 0;
   for (auto _ : State) {
     State.PauseTiming();
-    TNeoStringGrid* grid = SortGrid(rows, Shown(which));
+    TNeoStringGrid* grid = SortGrid(rows, which);
     const Integer c0 = grid->GetCompares(), s0 = grid->GetSwaps();
     State.ResumeTiming();
     grid->Sort(ColumnOf(which), sdAscending);
@@ -192,11 +230,11 @@ void BM_SortRefilled(benchmark::State& State) {
   const int rows = static_cast<int>(State.range(1));
   for (auto _ : State) {
     State.PauseTiming();
-    TNeoStringGrid* grid = SortGrid(rows, Shown(which));
+    TNeoStringGrid* grid = SortGrid(rows, which);
     grid->Sort(ColumnOf(which), sdAscending);
     grid->ClearAll();
     grid->SetRowCount(1);
-    Fill(grid, rows, Shown(which));
+    Fill(grid, rows, which);
     grid->SetFixedRows(1);   // one row left none fixed
     State.ResumeTiming();
     grid->Sort(ColumnOf(which), sdAscending);
@@ -249,6 +287,19 @@ struct TNumberEntry {
   uint32_t Row;
 };
 
+// An amount text as a double: its digits, minus and point handed to from_chars, the separators
+// skipped; a blank below every amount.
+double ParseAmount(const String& Text) {
+  if (Text.empty()) return -std::numeric_limits<double>::infinity();
+  char ascii[32];
+  std::size_t n = 0;
+  for (const Char c : Text)
+    if (c != u',' && n < sizeof ascii) ascii[n++] = static_cast<char>(c);
+  double v = 0;
+  std::from_chars(ascii, ascii + n, v);
+  return v;
+}
+
 void BM_SortLimit(benchmark::State& State) {
   const auto which = static_cast<TSortCase>(State.range(0));
   const int rows = static_cast<int>(State.range(1));
@@ -297,7 +348,12 @@ void BM_SortLimit(benchmark::State& State) {
         return c != 0 ? c < 0 : wordTie(A.Row, B.Row);
       });
       for (std::size_t r = 0; r < n; ++r) order[r] = entries[r].Row;
-    } else if (which != scDate) {
+    } else if (which == scAmount) {
+      std::vector<TNumberEntry> entries(n);
+      for (std::size_t r = 0; r < n; ++r) entries[r] = {ParseAmount(TextAt(rows, static_cast<int>(r), cnAmount)), static_cast<uint32_t>(r)};
+      std::stable_sort(entries.begin(), entries.end(), [](const TNumberEntry& A, const TNumberEntry& B) { return A.Value < B.Value; });
+      for (std::size_t r = 0; r < n; ++r) order[r] = entries[r].Row;
+    } else if (which != scDate && which != scAutoDate) {
       std::vector<TNumberEntry> entries(n);
       for (std::size_t r = 0; r < n; ++r)
         entries[r] = {withText(static_cast<int>(r), cnNumber, ParseNumber), static_cast<uint32_t>(r)};
@@ -366,6 +422,13 @@ QDate QtDateOf(const QString& Text) {
   return okMonth && okDay && okYear ? QDate(year, month, day) : QDate();
 }
 
+// An amount with its thousands separators dropped; a blank below every amount.
+double QtAmountOf(const QString& Text) {
+  if (Text.isEmpty()) return -std::numeric_limits<double>::infinity();
+  QString plain = Text;
+  return plain.remove(QLatin1Char(',')).toDouble();
+}
+
 // The conversion our styles do, per comparison, a tie going on to the columns to the right.
 class TSortProxy : public QSortFilterProxyModel {
 protected:
@@ -381,6 +444,11 @@ protected:
         }
         case cnDate: {
           const QDate x = QtDateOf(a), y = QtDateOf(b);
+          if (x != y) return x < y;
+          break;
+        }
+        case cnAmount: {
+          const double x = QtAmountOf(a), y = QtAmountOf(b);
           if (x != y) return x < y;
           break;
         }
@@ -419,7 +487,7 @@ void BM_QtSort(benchmark::State& State) {
 
 void SortArgs(benchmark::internal::Benchmark* B) {
   for (int64_t rows : {1000000, 3000000})
-    for (int64_t which : {scWord, scNumber, scDate, scShownWord, scShownNumber}) B->Args({which, rows});
+    for (int64_t which : {scWord, scNumber, scDate, scAutoDate, scAmount, scShownWord, scShownNumber}) B->Args({which, rows});
 }
 
 }  // namespace

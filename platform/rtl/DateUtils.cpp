@@ -383,10 +383,6 @@ String DateTimeToStr(TDateTime DateTime, const TFormatSettings& Settings) {
 // ---------------------------------------------------------------------------------------------------
 // Parsing
 
-namespace {
-
-enum TDateOrder { doMDY, doDMY, doYMD };
-
 TDateOrder DateOrder(StringView ShortDateFormat) {
   for (std::size_t I = 0; I < ShortDateFormat.size();) {
     const Char C = ShortDateFormat[I];
@@ -403,6 +399,8 @@ TDateOrder DateOrder(StringView ShortDateFormat) {
   }
   return doMDY;
 }
+
+namespace {
 
 class TDateScanner {
 public:

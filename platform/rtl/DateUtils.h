@@ -9,6 +9,11 @@ TDateTime EncodeDateTime(Word Year, Word Month, Word Day, Word Hour, Word Minute
 void DecodeDateTime(TDateTime Value, Word& Year, Word& Month, Word& Day, Word& Hour, Word& Minute, Word& Second,
                     Word& MilliSecond);
 
+// Which part a short date format (as FormatSettings.ShortDateFormat) writes first, and so the order
+// in which StrToDate reads a date's three numbers: month first, day first or year first.
+enum TDateOrder { doMDY, doDMY, doYMD };
+TDateOrder DateOrder(StringView ShortDateFormat);
+
 Word DaysInMonth(TDateTime Value);
 Word DaysInYear(TDateTime Value);
 Word YearOf(TDateTime Value);

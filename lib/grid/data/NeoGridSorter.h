@@ -28,9 +28,35 @@ public:
   enum TValueKind : uint8_t { vkNone, vkNumber, vkFinancial, vkDate, vkDateTime, vkTime, vkDateEU, vkDateUS, vkVarDate };
   enum TDerivedKind : uint8_t { dkNone, dkUpper, dkStripped };
 
+  // What the automatic style tells each cell by, the cell alone deciding (its kind of cell and its
+  // text): a check box, an empty text, a number (thousands separators and sign included, as
+  // ClassifyNumberText takes it), a date in the locale's short date format (whatever its digit
+  // counts), a time, any other text. Cells of two kinds sort in this order; two cells of one kind
+  // compare by their state (checked is greater), value or text, so that the comparison is an order
+  // of all cells and a key read once per row gives the order of the pair comparison.
+  enum TAutoKind : uint8_t { akCheckBox, akBlank, akNumber, akDate, akTime, akText };
+  struct TAutoKey {
+    TAutoKind Kind;
+    double Value;   // a number's, date's or time's value, a check box's state (1 checked); else 0
+  };
+  // Reads texts under the locale's separators and date order, taken when it is made.
+  class TAutoReader {
+  public:
+    TAutoReader();
+    // The kind and value of Text in a cell that is no check box.
+    TAutoKey operator()(StringView Text) const;
+
+  private:
+    std::optional<TAutoKey> Plain(StringView Text) const;
+    Char FDecimal, FThousand, FDateSeparator, FTimeSeparator;
+    uint8_t FDateOrder;
+  };
+
   Integer Row() const { return FRow; }
   // ClassifyNumberText of the text.
   Integer NumberClass();
+  // The cell's kind and value under the automatic style.
+  const TAutoKey& AutoKey();
   // A check-box cell kind (automatic style), its state, the image index shown.
   bool IsCheckBoxKind();
   bool Checked();
@@ -79,7 +105,7 @@ public:
 private:
   bool ShownEmpty();
   enum TKnown : uint16_t {
-    knClass = 1, knCheckKind = 2, knChecked = 4, knImage = 8, knShownEmpty = 16
+    knClass = 1, knCheckKind = 2, knChecked = 4, knImage = 8, knShownEmpty = 16, knAutoKey = 32
   };
   uint16_t FKnown = 0;
   TValueKind FValueKind = vkNone;
@@ -91,6 +117,7 @@ private:
   bool FPreparedEmpty = false;
   int8_t FClass = 0;
   Integer FImage = -1;
+  TAutoKey FAutoKey{akText, 0};
   double FValue = 0;
   String FDerived;
 };
@@ -105,13 +132,10 @@ public:
   // Steps 3 to 9 of a comparison: the guessed style, the comparison by style, blanks placed.
   static Integer CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSortStyle Style, const String& Prefix,
                                  const String& Suffix, TSortOperand& A, TSortOperand& B, TSortDirection Direction);
-  // The style the automatic style guesses for every pair whose first operand is A and whose second
-  // operand gives the same answer here: check box, number or alphabetic, which A alone decides,
-  // or for a date or time shape the style it takes with a text holding its separator (every text
-  // of that shape holds it). Rows that all give one answer compare pair by pair in that style.
-  static TSortStyle OwnStyle(TSortOperand& A, bool IgnoreCase);
-  // OwnStyle of a cell that is no check box and holds Text.
-  static TSortStyle OwnTextStyle(StringView Text, bool IgnoreCase);
+  // The style whose keys hold a column of cells of Kind (and blanks, but among check boxes): the
+  // check box style, a value style for numbers, dates and times (read by TAutoReader), else the
+  // ordinal one (case-blind with IgnoreCase).
+  static TSortStyle AutoKindStyle(TSortOperand::TAutoKind Kind, bool IgnoreCase);
   // The value kind a style compares by (vkNone for the styles that compare otherwise); Numbers
   // tells whether two texts that both fail to convert compare equal.
   static TSortOperand::TValueKind ValueKindOf(TSortStyle Style, bool& Numbers);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -281,26 +282,8 @@ struct TPrefixForm {
   }
 };
 
-// Whether Text is digits, with at most a minus in front and one Decimal: a text the guess takes for
-// a number (ClassifyNumberText: an integer or a decimal), told without classifying it, for a
-// Decimal that is no date or time separator, no digit and no minus.
-bool PlainDecimalText(StringView Text, Char Decimal) {
-  std::size_t i = !Text.empty() && Text.front() == u'-' ? 1 : 0;
-  bool digit = false, point = false;
-  for (; i < Text.size(); ++i) {
-    const Char c = Text[i];
-    if (c >= u'0' && c <= u'9') {
-      digit = true;
-    } else if (c == Decimal && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digit;
-}
-
-// The locale's decimal separator when PlainDecimalText can tell numbers by it, else 0.
+// The locale's decimal separator when a text of digits, a minus first and that separator once is a
+// number whatever else the locale says (no date or time separator, no thousand separator), else 0.
 Char PlainDecimalSeparator() {
   const Char decimal = LocaleDecimalSeparator(), thousand = LocaleThousandSeparator();
   const bool plain = decimal != LocaleDateSeparator() && decimal != LocaleTimeSeparator() && decimal != u'-' &&
@@ -403,11 +386,11 @@ private:
 // ordinally keeps each row's text (upper-cased for the case-blind one) in one buffer, a text met
 // before kept once (so a column of few values compares in the cache); a style that compares
 // converted values keeps each row's value and marks; every other style keeps the operand the
-// per-pair comparison reads. The automatic style reads the typed keys of the style the first row
-// guesses while every row guesses it alike (TNeoGridSorter::OwnStyle), else the operands it
-// guesses per pair from. The typed keys answer what TNeoGridSorter::CompareOperands answers for
-// the same operands, with the column's format (its style, and the prefix and suffix a value
-// style strips).
+// per-pair comparison reads. The automatic style reads the typed keys of the kind of the first row
+// that is no blank (TSortOperand::TAutoKind) while every row is of that kind or blank (a blank
+// value sorting below every value, as its kind does), else each row's operand with its kind. The
+// typed keys answer what TNeoGridSorter::CompareOperands answers for the same operands, with the
+// column's format (its style, and the prefix and suffix a value style strips).
 class TColumnKeys {
 public:
   // What DoGetFormat gives a column, asked once per sort.
@@ -426,8 +409,13 @@ public:
       // The texts a display handler gives are kept until the guess holds for every row.
       const bool virtualCells = FSettings->GetSortOnVirtualCells();
       FShown = TShownTexts(Grid, ACol, Left, virtualCells && !Grid->St().ShowsStoredTexts(ACol), Before, Count);
-      TSortOperand first(Grid, ACol, Left, FShown.Text(0));
-      Begin(TNeoGridSorter::OwnStyle(first, FSettings->GetIgnoreCase()), true);
+      // The column's kind: its first row's that is no blank (the texts read kept as the rows are).
+      FAutoKind = TSortOperand::akBlank;
+      for (std::size_t k = 0; k < Count && FAutoKind == TSortOperand::akBlank; ++k) {
+        TSortOperand row(Grid, ACol, Left + static_cast<Integer>(k), FShown.Text(k));
+        FAutoKind = row.AutoKey().Kind;
+      }
+      Begin(TNeoGridSorter::AutoKindStyle(FAutoKind, FSettings->GetIgnoreCase()), true);
     } else {
       Begin(Format.Style, false);
     }
@@ -579,8 +567,8 @@ private:
     std::size_t Next = 0;   // the row read next
   };
 
-  // Starts reading every row's key for Style; with Uniform the reading stops as soon as a row's
-  // text guesses another style than Style.
+  // Starts reading every row's key for Style; with Uniform (Style that of the column's automatic
+  // kind) the reading stops as soon as a row is of another kind and no blank.
   void Begin(TSortStyle Style, bool Uniform) {
     FStyle = Style;
     const TSortOperand::TValueKind kind = TNeoGridSorter::ValueKindOf(FStyle, FNumbers);
@@ -599,20 +587,19 @@ private:
     // is no check box (but in column 0 with HotmailRowSelect, where every cell is one).
     const bool storedShown = (!virtualCells || FGrid->St().ShowsStoredTexts(FCol)) &&
                              !(Uniform && FCol == 0 && FGrid->GetMouseActions()->GetHotmailRowSelect());
-    // A stored number or date with nothing to remove is read in place; a number that fails to
-    // convert asks its cell through an operand.
-    const bool plainValues = FKind == ckValue && kind != TSortOperand::vkFinancial && FPrefix.empty() && FSuffix.empty();
+    // A stored number or date with nothing to remove (the automatic style removes nothing) is read
+    // in place; a number that fails to convert asks its cell through an operand.
+    const bool plainValues =
+        FKind == ckValue && (Uniform || (kind != TSortOperand::vkFinancial && FPrefix.empty() && FSuffix.empty()));
     // The shown texts of a guess that holds for every row are not kept twice: the keys of a style
     // that compares them as they are hold them, and hand them over should a row guess apart.
     const bool keysHoldTexts = Uniform && FKind == ckText && FStyle != ssAlphaNoCase && FShown.Keeping();
     if (keysHoldTexts) FShown.StopKeeping();
-    // While numbers are checked, a plain decimal text is one without classifying it.
+    // Nor are plain decimals among numbers kept as texts: their shapes and values give the texts
+    // back, should they be needed after all. A cell that may be a check box (one with properties,
+    // and every cell of column 0 with HotmailRowSelect) is read through its operand.
     const Char decimal = Uniform && Style == ssNumeric ? PlainDecimalSeparator() : Char(0);
-    // Nor are plain decimals among them kept as texts: their shapes and values give the texts back,
-    // should they be needed after all. A cell that may be a check box (one with properties, and
-    // every cell of column 0 with HotmailRowSelect) is read through its operand.
-    const bool keepsShapes = kind == TSortOperand::vkNumber && Uniform && decimal != 0 && FPrefix.empty() &&
-                             FSuffix.empty() && FShown.Keeping() && !storedShown &&
+    const bool keepsShapes = kind == TSortOperand::vkNumber && Uniform && decimal != 0 && FShown.Keeping() && !storedShown &&
                              !(FCol == 0 && FGrid->GetMouseActions()->GetHotmailRowSelect());
     if (keepsShapes) {
       FShown.StopKeeping();
@@ -639,7 +626,17 @@ private:
       if (!p.StoredShown || ((p.VirtualCells || p.Uniform) && FGrid->HasCellProperties(FCol, Row))) return std::nullopt;
       return p.Stored.Text(Row);
     };
-    const auto plainNumber = [&p](StringView Text) { return p.Decimal != 0 && PlainDecimalText(Text, p.Decimal); };
+    const TSortOperand::TAutoReader autoKey;
+    // A row of the column's automatic kind, or a blank among values or texts.
+    const auto fits = [this](TSortOperand::TAutoKind Kind) {
+      return Kind == FAutoKind || (Kind == TSortOperand::akBlank && FAutoKind != TSortOperand::akCheckBox);
+    };
+    // A value of the automatic style: a blank's below every value.
+    const auto addAutoValue = [this](const TSortOperand::TAutoKey& Key, std::size_t K) {
+      const bool blank = Key.Kind == TSortOperand::akBlank;
+      const double value = blank ? -std::numeric_limits<double>::infinity() : Key.Value;
+      FValues.push_back({std::bit_cast<uint64_t>(value), static_cast<uint32_t>(K), mkConverted | (blank ? mkEmpty : 0u)});
+    };
     const auto guessedApart = [&](std::size_t K, StringView Text) {
       if (!p.KeysHoldTexts) return false;
       for (std::size_t i = FShown.Kept(); i < K; ++i) FShown.Adopt(KeyText(i));
@@ -652,8 +649,15 @@ private:
       // The rows ahead start loading, also for a display handler, which reads the row's cells.
       p.Stored.ReadAhead(row);
       const std::optional<StringView> text = p.ReadsStored ? compared(row) : std::nullopt;
-      if (text && p.Uniform && !plainNumber(*text) && TNeoGridSorter::OwnTextStyle(*text, p.IgnoreCase) != FStyle)
-        return guessedApart(k, *text);
+      if (text && p.Uniform) {
+        const TSortOperand::TAutoKey key = FKind == ckText && text->empty() ? TSortOperand::TAutoKey{TSortOperand::akBlank, 0}
+                                                                            : autoKey(*text);
+        if (!fits(key.Kind)) return guessedApart(k, *text);
+        if (FKind == ckValue) {
+          addAutoValue(key, k);
+          continue;
+        }
+      }
       if (text && FKind == ckText) {
         // A stored text stays where it is until the rows move, after the keys are done with.
         AddText(*text, k, true);
@@ -678,8 +682,14 @@ private:
         KeepTextsFrom(k, shown);
       }
       TSortOperand key(FGrid, FCol, row, std::move(shown));
-      if (p.Uniform && !(!key.IsCheckBoxKind() && plainNumber(key.Text)) && TNeoGridSorter::OwnStyle(key, p.IgnoreCase) != FStyle)
-        return guessedApart(k, key.Text);
+      if (p.Uniform) {
+        const TSortOperand::TAutoKey& own = key.AutoKey();
+        if (!fits(own.Kind)) return guessedApart(k, key.Text);
+        if (FKind == ckValue) {
+          addAutoValue(own, k);
+          continue;
+        }
+      }
       if (FKind == ckText) {
         AddText(key.Text, k, false);
       } else if (FKind == ckValue) {
@@ -857,6 +867,7 @@ private:
   const TTextsRead* FBefore;
   TShownTexts FShown;
   TSortStyle FFormatStyle = ssAutomatic;   // the style the column's format gives
+  TSortOperand::TAutoKind FAutoKind = TSortOperand::akText;   // the automatic style's kind, while every row fits it
   TSortStyle FStyle = ssAutomatic;
   std::optional<TPass> FPass;              // while rows are left to read
   TKind FKind = ckOperands;

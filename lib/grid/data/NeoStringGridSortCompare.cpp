@@ -76,8 +76,25 @@ String PreparedNumberText(const String& Text, const String& Prefix, const String
   return s;
 }
 
+// Whether ClassifyNumberText takes Text for an integer or a decimal number, whose thousand
+// separators are no part of its value.
+bool GroupedNumberText(StringView Text) {
+  const Integer kind = ClassifyNumberText(Text);
+  return kind == ntInteger || kind == ntDecimal;
+}
+
 // The number of a prepared text: the locale's thousand separators dropped when Financial, its
 // decimal separator (the first one) read as '.'.
+double ConvertNumber(StringView S, bool Financial, bool& Ok);
+
+// The number of a text a number style compares: as the standard conversion reads it, or for a text
+// it fails on that the grid takes for a number with thousand separators ("-1,234.5"), without them.
+double NumberValue(StringView S, bool& Ok) {
+  const double value = ConvertNumber(S, false, Ok);
+  if (Ok || S.find(LocaleThousandSeparator()) == StringView::npos || !GroupedNumberText(S)) return value;
+  return ConvertNumber(S, true, Ok);
+}
+
 double ConvertNumber(StringView S, bool Financial, bool& Ok) {
   String digits;
   if (Financial) {
@@ -143,6 +160,112 @@ Integer TSortOperand::NumberClass() {
   return FClass;
 }
 
+TSortOperand::TAutoReader::TAutoReader()
+    : FDecimal(LocaleDecimalSeparator()), FThousand(LocaleThousandSeparator()), FDateSeparator(LocaleDateSeparator()),
+      FTimeSeparator(LocaleTimeSeparator()), FDateOrder(static_cast<uint8_t>(DateOrder(LocaleShortDateFormat()))) {}
+
+// A text of ASCII digits in the plainest layouts, told in one pass: a number of at most 15 digits,
+// a '-' or nothing before them, thousand separators where ClassifyNumberText takes them and at most
+// one decimal separator (no time separator among them); or a date of one or two digits for day and
+// month and three or four for the year in the locale's order, that exists. Nothing for any other
+// text, which the general routines read: their answer for these texts is the one given here, but
+// for a number whose thousand separators are date separators ("1.234.567" under German settings),
+// which ClassifyNumberText takes for a date, and which is none (its day and month could not be
+// more than three places apart).
+std::optional<TSortOperand::TAutoKey> TSortOperand::TAutoReader::Plain(StringView Text) const {
+  const std::size_t n = Text.size();
+  const bool separatorsApart = FDecimal != FThousand && static_cast<uint32_t>(FDecimal - u'0') > 9 &&
+                               static_cast<uint32_t>(FThousand - u'0') > 9 && FDecimal != u'-' && FThousand != u'-';
+  // The number: digits, a thousand separator more than 3 places after the one before it (and the
+  // decimal separator or the end more than 3 after the last), a decimal separator once.
+  if (separatorsApart) {
+    std::size_t i = n > 0 && Text[0] == u'-' ? 1 : 0;
+    uint64_t mantissa = 0;
+    unsigned digits = 0, fraction = 0;
+    bool point = false, plain = true;
+    std::size_t thousand = SIZE_MAX;
+    for (; i < n && plain; ++i) {
+      const Char c = Text[i];
+      const uint32_t digit = static_cast<uint32_t>(c - u'0');
+      if (digit <= 9) {
+        mantissa = mantissa * 10 + digit;
+        ++digits;
+        fraction += point;
+      } else if (c == FTimeSeparator) {
+        plain = false;
+      } else if (c == FDecimal && !point) {
+        plain = thousand == SIZE_MAX || i - thousand > 3;
+        point = true;
+      } else if (c == FThousand && !point) {
+        plain = thousand == SIZE_MAX || i - thousand > 3;
+        thousand = i;
+      } else {
+        plain = false;
+      }
+    }
+    if (plain && !point && thousand != SIZE_MAX) plain = n - thousand > 3;
+    if (plain && digits > 0 && digits <= 15)
+      return TAutoKey{akNumber, DecimalValue(mantissa, fraction, Text[0] == u'-')};
+  }
+  // The date: three runs of digits joined by two date separators.
+  const auto order = static_cast<TDateOrder>(FDateOrder);
+  if (order == doYMD || static_cast<uint32_t>(FDateSeparator - u'0') <= 9 || FDateSeparator == FTimeSeparator)
+    return std::nullopt;
+  unsigned part[3] = {0, 0, 0}, length[3] = {0, 0, 0};
+  unsigned k = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Char c = Text[i];
+    const uint32_t digit = static_cast<uint32_t>(c - u'0');
+    if (digit <= 9 && length[k] < 4) {
+      part[k] = part[k] * 10 + digit;
+      ++length[k];
+    } else if (c == FDateSeparator && k < 2 && length[k] > 0) {
+      ++k;
+    } else {
+      return std::nullopt;
+    }
+  }
+  const unsigned month = order == doMDY ? 0 : 1, day = 1 - month;
+  if (k != 2 || length[month] > 2 || length[day] > 2 || length[2] < 3) return std::nullopt;
+  TDateTime value = 0;
+  if (!TryEncodeDate(static_cast<Word>(part[2]), static_cast<Word>(part[month]), static_cast<Word>(part[day]), value))
+    return std::nullopt;
+  return TAutoKey{akDate, value};
+}
+
+TSortOperand::TAutoKey TSortOperand::TAutoReader::operator()(StringView Text) const {
+  if (Text.empty()) return {akBlank, 0};
+  if (const std::optional<TAutoKey> plain = Plain(Text)) return *plain;
+  TDateTime value = 0;
+  switch (ClassifyNumberText(Text)) {
+    case ntInteger:
+    case ntDecimal:
+    case ntExponent: {
+      // A thousand separator is none in the exponent form.
+      bool ok = false;
+      const double number = ConvertNumber(Text, true, ok);
+      if (ok) return {akNumber, number};
+      break;
+    }
+    case ntDate:
+      if (TryStrToDate(Text, value)) return {akDate, value};
+      break;
+    case ntTime:
+      if (TryStrToTime(Text, value)) return {akTime, value};
+      break;
+    default: break;
+  }
+  return {akText, 0};
+}
+
+const TSortOperand::TAutoKey& TSortOperand::AutoKey() {
+  if (!(FKnown & knAutoKey)) {
+    FAutoKey = IsCheckBoxKind() ? TAutoKey{akCheckBox, Checked() ? 1.0 : 0.0} : TAutoReader()(Text);
+    FKnown |= knAutoKey;
+  }
+  return FAutoKey;
+}
+
 std::optional<TSortOperand::TPlainDecimal> TSortOperand::ReadPlainDecimal(StringView Text, Char Decimal, bool DotToo) {
   const Char* at = Text.data();
   const Char* const end = at + Text.size();
@@ -179,7 +302,7 @@ double TSortOperand::PlainNumber(StringView Text, bool& Ok) {
     Ok = true;
     return plain->Value;
   }
-  return ConvertNumber(Text, false, Ok);
+  return NumberValue(Text, Ok);
 }
 
 double TSortOperand::DateValue(TValueKind Kind, StringView Text) {
@@ -260,7 +383,7 @@ double TSortOperand::Value(TValueKind Kind, const String& Prefix, const String& 
         } else {
           const String s = PreparedNumberText(Text, Prefix, Suffix, Kind == vkFinancial);
           FPreparedEmpty = s.empty();
-          FValue = ConvertNumber(s, Kind == vkFinancial, FValueOk);
+          FValue = Kind == vkFinancial ? ConvertNumber(s, true, FValueOk) : NumberValue(s, FValueOk);
         }
         // A cell that shows nothing counts as 0.
         if (!FValueOk && ShownEmpty()) {
@@ -293,10 +416,7 @@ double TSortOperand::Value(TValueKind Kind, const String& Prefix, const String& 
 
 void TSortOperand::Prime(TSortStyle Style) {
   switch (Style) {
-    case ssAutomatic:
-      if (IsCheckBoxKind()) Checked();
-      ShownEmpty();
-      break;
+    case ssAutomatic: AutoKey(); break;
     case ssNumeric:
     case ssFinancial:
     case ssAlphaNumeric:
@@ -349,47 +469,25 @@ Integer TNeoGridSorter::PlaceBlanks(TSortSettings* Settings, TSortDirection Dire
   return Empty1 ? emptyFirst : -emptyFirst;
 }
 
+TSortStyle TNeoGridSorter::AutoKindStyle(TSortOperand::TAutoKind Kind, bool IgnoreCase) {
+  switch (Kind) {
+    case TSortOperand::akCheckBox: return ssCheckBox;
+    case TSortOperand::akNumber: return ssNumeric;
+    case TSortOperand::akDate: return ssDate;
+    case TSortOperand::akTime: return ssTime;
+    default: return IgnoreCase ? ssAlphaNoCase : ssAlphabetic;
+  }
+}
+
 namespace {
 
-// What the first text tells of the guessed style: check box, number, date, time, else
-// alphabetic. A date or time shape leaves the choice to the second text: Style holds unless the
-// second text holds Separator, then WithSeparator does.
-struct TFirstGuess {
-  TSortStyle Style;
-  Char Separator = 0;
-  TSortStyle WithSeparator = ssAutomatic;
-};
-
-// What a first text of NumberClass tells when its cell is no check box.
-TFirstGuess GuessFromText(StringView Text, Integer NumberClass, bool IgnoreCase) {
-  if (IsNumberClass(NumberClass)) return {ssNumeric};
-  const TSortStyle alpha = IgnoreCase ? ssAlphaNoCase : ssAlphabetic;
-  const Integer len = static_cast<Integer>(Text.size());
-  const Char dateSep = LocaleDateSeparator(), timeSep = LocaleTimeSeparator();
-  auto digitsAround = [&](std::size_t At) {
-    return At > 0 && At + 1 < Text.size() && IsNumberChar(Text[At - 1]) && IsNumberChar(Text[At + 1]);
-  };
-  const auto d = Text.find(dateSep);
-  const bool dateShape = d == 1 && (len == 8 || len == 10);
-  if (dateShape) {
-    if (digitsAround(d)) return {alpha, dateSep, Text.find(timeSep) != String::npos ? ssDateTime : ssDate};
-  } else {
-    const auto t = Text.find(timeSep);
-    const Integer p = t == String::npos ? 0 : static_cast<Integer>(t) + 1;
-    if (p > 1 && p < 4 && p < len && digitsAround(t)) return {alpha, timeSep, ssTime};
-  }
-  return {alpha};
-}
-
-TFirstGuess GuessFromFirst(TSortOperand& A, bool IgnoreCase) {
-  if (A.IsCheckBoxKind()) return {ssCheckBox};
-  return GuessFromText(A.Text, A.NumberClass(), IgnoreCase);
-}
-
-// The style guessed from the first text and, for a date or time shape, the second.
-TSortStyle GuessStyle(TSortOperand& A, TSortOperand& B, bool IgnoreCase) {
-  const TFirstGuess guess = GuessFromFirst(A, IgnoreCase);
-  return guess.Separator != 0 && B.Text.find(guess.Separator) != String::npos ? guess.WithSeparator : guess.Style;
+// The automatic style's comparison: by kind, then within one kind by state, value or text.
+Integer CompareAuto(TSortOperand& A, TSortOperand& B, bool IgnoreCase) {
+  const TSortOperand::TAutoKey a = A.AutoKey(), b = B.AutoKey();
+  if (a.Kind != b.Kind) return a.Kind < b.Kind ? -1 : 1;
+  if (a.Kind != TSortOperand::akText) return Sign(a.Value, b.Value);
+  if (IgnoreCase) return Ordinal(A.Derived(TSortOperand::dkUpper), B.Derived(TSortOperand::dkUpper));
+  return Ordinal(A.Text, B.Text);
 }
 
 }  // namespace
@@ -398,7 +496,8 @@ Integer TNeoGridSorter::CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSor
                                         const String& Suffix, TSortOperand& A, TSortOperand& B,
                                         TSortDirection Direction) {
   TSortSettings* settings = Grid->GetSortSettings();
-  if (Style == ssAutomatic) Style = GuessStyle(A, B, settings->GetIgnoreCase());
+  if (Style == ssAutomatic)
+    return PlaceBlanks(settings, Direction, A.Text.empty(), B.Text.empty(), CompareAuto(A, B, settings->GetIgnoreCase()));
   if (Style == ssAlphaNumeric || Style == ssAlphaNumericNoCase) {
     const bool numbers = IsNumberClass(A.NumberClass()) && IsNumberClass(B.NumberClass());
     Style = numbers ? ssNumeric : Style == ssAlphaNumeric ? ssAlphabetic : ssAlphaNoCase;
@@ -441,20 +540,6 @@ Integer TNeoGridSorter::CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSor
     default: break;   // the value styles, compared above; ssAutomatic and the alphanumeric ones, resolved above
   }
   return PlaceBlanks(settings, Direction, empty1, empty2, r);
-}
-
-namespace {
-
-// A text of a date or time shape holds its separator: with another such text it takes the style
-// of its shape.
-TSortStyle AmongAlike(const TFirstGuess& Guess) { return Guess.Separator != 0 ? Guess.WithSeparator : Guess.Style; }
-
-}  // namespace
-
-TSortStyle TNeoGridSorter::OwnStyle(TSortOperand& A, bool IgnoreCase) { return AmongAlike(GuessFromFirst(A, IgnoreCase)); }
-
-TSortStyle TNeoGridSorter::OwnTextStyle(StringView Text, bool IgnoreCase) {
-  return AmongAlike(GuessFromText(Text, ClassifyNumberText(Text), IgnoreCase));
 }
 
 bool TNeoGridSorter::KeysAllowed(TNeoStringGrid* Grid) {

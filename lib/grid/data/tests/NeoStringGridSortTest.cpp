@@ -8,9 +8,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <random>
+#include <regex>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -177,10 +179,23 @@ TEST_F(Sort, EveryStyleComparesTwoTextsAsItsRuleSays) {
       {ssRaw, US, u"b", u"a", 0},
       {ssCheckBox, US, u"b", u"a", 0},                // no check boxes: both unchecked, texts unread
       {ssAutomatic, US, u"10", u"9", 1},               // numbers
-      {ssAutomatic, US, u"1/2/2021", u"3/4/2020", 1},  // date: p = 2, length 8
-      {ssAutomatic, US, u"12/01/2021", u"3/04/2020", -1},   // p = 3: alphabetic
+      {ssAutomatic, US, u"1/2/2021", u"3/4/2020", 1},  // dates
+      {ssAutomatic, US, u"12/01/2021", u"3/04/2020", 1},   // a date whatever its digit counts
+      {ssAutomatic, US, u"9/1/2021", u"10/1/2021", -1},
+      {ssAutomatic, US, u"1/1/1950", u"1/2/1950", -1},
+      {ssAutomatic, DE, u"9.1.2021", u"10.1.2020", 1},  // the locale's date format, day first
       {ssAutomatic, US, u"10:15", u"9:05", 1},         // time
-      {ssAutomatic, US, u"1/2/2021", u"x", -1},         // the second text lacks the separator
+      {ssAutomatic, US, u"1,018,397.21", u"999.00", 1},   // a number with its thousands separators
+      {ssAutomatic, US, u"-1,234.5", u"5", -1},
+      {ssAutomatic, DE, u"1.234.567", u"999,5", 1},
+      {ssNumeric, US, u"1,018,397.21", u"999.00", 1},
+      // Each text's kind is its own: blank, number, date, time, text in this order.
+      {ssAutomatic, US, u"", u"-5", -1},
+      {ssAutomatic, US, u"99", u"1/2/2021", -1},
+      {ssAutomatic, US, u"1/2/2021", u"9:05", -1},
+      {ssAutomatic, US, u"10:15", u"abc", -1},
+      {ssAutomatic, US, u"1/2/2021", u"x", -1},
+      {ssAutomatic, US, u"1,23", u"1", 1},              // thousands too close: a text
       {ssAutomatic, US, u"b", u"A", 1},
   };
   for (const TStyleCase& c : cases) {
@@ -1992,6 +2007,193 @@ TEST_F(Sort, AHeaderClickThroughTheMessageQueueSortsAndShowsTheSortedGrid) {
   // The second click sorts the other way.
   ClickAt(G, (header.left + header.right) / 2, (header.top + header.bottom) / 2);
   EXPECT_EQ(Column(2), (std::vector<String>{u"100", u"33", u"12.5", u"7", u"0.5"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The automatic style on the columns a user writes
+// ---------------------------------------------------------------------------------------------
+// What a user's cell holds, read by plain patterns of the layouts below: its kind, in the order the
+// kinds sort (blank, number, date, time, text), and its value (a date as yyyymmdd, a time in
+// seconds) or, for a text, the text itself.
+struct TUserCell {
+  int Kind;
+  double Value;
+  String Text;
+};
+
+TUserCell UserCell(const String& Text, TLocale Locale) {
+  const std::string t = UTF8Encode(Text);
+  const bool german = Locale != US;
+  const char thousand = german ? '.' : ',', decimal = german ? ',' : '.';
+  const std::string sep = german ? "\\." : "/";
+  std::smatch m;
+  if (t.empty()) return {0, 0, Text};
+  const std::string th = german ? "\\." : ",", de = german ? "," : "\\.";
+  if (std::regex_match(t, std::regex("-?([0-9]{1,3}(" + th + "[0-9]{3})+|[0-9]+)(" + de + "[0-9]*)?"))) {
+    std::string plain;
+    for (const char c : t)
+      if (c != thousand) plain.push_back(c == decimal ? '.' : c);
+    return {1, std::stod(plain), Text};
+  }
+  if (std::regex_match(t, m, std::regex("([0-9]{1,2})" + sep + "([0-9]{1,2})" + sep + "([0-9]{4})"))) {
+    const int first = std::stoi(m[1]), second = std::stoi(m[2]), year = std::stoi(m[3]);
+    const int month = german ? second : first, day = german ? first : second;
+    return {2, year * 10000.0 + month * 100 + day, Text};
+  }
+  if (std::regex_match(t, m, std::regex("([0-9]{1,2}):([0-9]{2})(:([0-9]{2}))?")))
+    return {3, std::stoi(m[1]) * 3600.0 + std::stoi(m[2]) * 60 + (m[4].matched ? std::stoi(m[4]) : 0), Text};
+  return {4, 0, Text};
+}
+
+bool UserCellBefore(const TUserCell& A, const TUserCell& B) {
+  if (A.Kind != B.Kind) return A.Kind < B.Kind;
+  return A.Kind == 4 ? A.Text < B.Text : A.Value < B.Value;
+}
+
+// A column as a user writes it: Make gives a row's text (some rows left empty).
+struct TUserColumn {
+  const char* Name;
+  TLocale Locale;
+  std::function<String(std::mt19937&)> Make;
+};
+
+// A number of Digits with thousand separators, a fraction of two digits and a sign now and then.
+String GroupedAmount(std::mt19937& Rng, Char Thousand, Char Decimal) {
+  String digits = IntToStr(static_cast<Integer>(Rng() % 9 + 1));
+  for (int k = 0, n = static_cast<int>(Rng() % 9); k < n; ++k) digits.push_back(static_cast<Char>(u'0' + Rng() % 10));
+  String text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back(Thousand);
+    text.push_back(digits[i]);
+  }
+  text += String(1, Decimal) + IntToStr(static_cast<Integer>(Rng() % 90 + 10));
+  return Rng() % 4 == 0 ? u"-" + text : text;
+}
+
+String TwoDigits(unsigned V) { return (V < 10 ? u"0" : u"") + IntToStr(static_cast<Integer>(V)); }
+
+// The columns of amounts, dates, times and mixed cells of users' files, each with blanks, sorted by
+// a click on their header with the grid's defaults and then by a second click the other way: the
+// rows stand as a plain stable sort of the cells' values puts them (the kinds apart in the order
+// blank, number, date, time, text), each way. Amounts with thousands separators sort by value, dates
+// in the grid's date format by the day they name whatever their digit counts.
+TEST_F(Sort, AHeaderClickSortsTheColumnsAUserWritesAsAStableSortOfTheirValues) {
+  const auto pick = [](std::mt19937& Rng, std::initializer_list<const char16_t*> Texts) {
+    return String(Texts.begin()[Rng() % Texts.size()]);
+  };
+  const auto day = [](std::mt19937& Rng, bool Padded, bool MonthFirst, Char Separator) {
+    const unsigned d = 1 + Rng() % 28, m = 1 + Rng() % 12, y = 1950 + Rng() % 5;
+    const auto part = [&](unsigned V) { return Padded ? TwoDigits(V) : IntToStr(static_cast<Integer>(V)); };
+    const String sep(1, Separator);
+    return (MonthFirst ? part(m) + sep + part(d) : part(d) + sep + part(m)) + sep + IntToStr(static_cast<Integer>(y));
+  };
+  const TUserColumn columns[] = {
+      {"amounts with separators", US, [](std::mt19937& R) { return GroupedAmount(R, u',', u'.'); }},
+      {"the finding's amounts", US,
+       [&](std::mt19937& R) {
+         return pick(R, {u"3,189,530.27", u"1,018,397.21", u"999.00", u"12,000.00", u"5.00", u"761,499.41", u"-1,234.5"});
+       }},
+      {"amounts without separators", US,
+       [](std::mt19937& R) {
+         return IntToStr(static_cast<Integer>(R() % 2000000) - 1000000) + u"." + IntToStr(static_cast<Integer>(R() % 90 + 10));
+       }},
+      {"amounts, decimal comma", DE, [](std::mt19937& R) { return GroupedAmount(R, u'.', u','); }},
+      {"dates M/d/yyyy", US, [&](std::mt19937& R) { return day(R, R() % 2 == 0, true, u'/'); }},
+      {"dates d.M.yyyy", DE, [&](std::mt19937& R) { return day(R, R() % 2 == 0, false, u'.'); }},
+      {"ISO dates", US,
+       [](std::mt19937& R) {
+         return IntToStr(static_cast<Integer>(1950 + R() % 5)) + u"-" + TwoDigits(1 + R() % 12) + u"-" + TwoDigits(1 + R() % 28);
+       }},
+      {"times", US,
+       [](std::mt19937& R) {
+         const String hm = IntToStr(static_cast<Integer>(R() % 24)) + u":" + TwoDigits(R() % 60);
+         return R() % 3 == 0 ? hm + u":" + TwoDigits(R() % 60) : hm;
+       }},
+      {"mixed", US,
+       [&](std::mt19937& R) {
+         switch (R() % 5) {
+           case 0: return GroupedAmount(R, u',', u'.');
+           case 1: return day(R, R() % 2 == 0, true, u'/');
+           case 2: return IntToStr(static_cast<Integer>(R() % 24)) + u":" + TwoDigits(R() % 60);
+           case 3: return pick(R, {u"n/a", u"Zug", u"apple", u"12 kg", u"1,23", u"1/2"});
+           default: return IntToStr(static_cast<Integer>(R() % 100));
+         }
+       }},
+  };
+  G->SetBounds(0, 0, 400, 250);
+  G->SetColCount(2);
+  S()->SetShow(true);
+  ShowGrid();
+  constexpr Integer rows = 80;
+  unsigned seed = 1;
+  for (const TUserColumn& column : columns) {
+    TFormatScope locale(SettingsOf(column.Locale));
+    std::mt19937 rng(seed++);
+    // The ids stand left of the column: nothing to its right decides a tie.
+    std::vector<std::vector<String>> data;
+    for (Integer i = 0; i < rows; ++i) data.push_back({IntToStr(i), rng() % 8 == 0 ? String() : column.Make(rng)});
+    Fill(data);
+    S()->SetColumn(-1);
+    std::vector<std::size_t> order(data.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::vector<TUserCell> cells;
+    for (const auto& row : data) cells.push_back(UserCell(row[1], column.Locale));
+    const TRect header = G->CellRect(1, 0);
+    for (const TSortDirection dir : {sdAscending, sdDescending}) {
+      ClickAt(G, (header.left + header.right) / 2, (header.top + header.bottom) / 2);
+      ASSERT_EQ(S()->GetColumn(), 1) << column.Name;
+      ASSERT_EQ(S()->GetDirection(), dir) << column.Name;
+      std::vector<std::size_t> expected = order;
+      std::stable_sort(expected.begin(), expected.end(), [&](std::size_t A, std::size_t B) {
+        return dir == sdAscending ? UserCellBefore(cells[A], cells[B]) : UserCellBefore(cells[B], cells[A]);
+      });
+      std::vector<String> ids;
+      for (const std::size_t k : expected) ids.push_back(IntToStr(static_cast<Integer>(k)));
+      EXPECT_EQ(Column(0), ids) << column.Name << (dir == sdAscending ? ", up" : ", down");
+    }
+  }
+}
+
+// A user's file as the sort page opens it (an id, a name, an amount with thousands separators, a
+// month-first date; some names, amounts and dates empty, names repeated), its Name header clicked
+// twice with the grid's defaults: each way the rows stand as a stable sort of the file's rows by
+// name, a tie going on to the amount and then the date (the columns to the right), rows alike in
+// all three in the file's order. Rows of an empty name are such ties.
+TEST_F(Sort, AHeaderClickOnAUsersFileKeepsTheFilesOrderAmongRowsThatTie) {
+  TFormatScope locale(SettingsOf(US));
+  std::mt19937 rng(20261218);
+  std::vector<std::vector<String>> data;
+  const char16_t* names[] = {u"", u"Anna Berger", u"Bruno Huber", u"Clara Keller"};
+  const char16_t* amounts[] = {u"", u"3,189,530.27", u"-1,018,397.21", u"999.00", u"12,000.00", u"5.00"};
+  const char16_t* dates[] = {u"", u"1/1/1950", u"1/2/1950", u"12/31/1949", u"10/3/1950"};
+  for (Integer i = 0; i < 400; ++i)
+    data.push_back({IntToStr(i), names[rng() % 4], amounts[rng() % 6], dates[rng() % 5]});
+  G->SetBounds(0, 0, 400, 250);
+  G->SetColCount(4);
+  Fill(data);
+  S()->SetShow(true);
+  ShowGrid();
+  std::vector<std::array<TUserCell, 3>> cells;
+  for (const auto& row : data) cells.push_back({UserCell(row[1], US), UserCell(row[2], US), UserCell(row[3], US)});
+  const auto lineBefore = [&](std::size_t A, std::size_t B) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      if (UserCellBefore(cells[A][c], cells[B][c])) return true;
+      if (UserCellBefore(cells[B][c], cells[A][c])) return false;
+    }
+    return false;
+  };
+  const TRect header = G->CellRect(1, 0);
+  for (const TSortDirection dir : {sdAscending, sdDescending}) {
+    ClickAt(G, (header.left + header.right) / 2, (header.top + header.bottom) / 2);
+    ASSERT_EQ(S()->GetDirection(), dir);
+    std::vector<std::size_t> expected(data.size());
+    std::iota(expected.begin(), expected.end(), std::size_t(0));
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](std::size_t A, std::size_t B) { return dir == sdAscending ? lineBefore(A, B) : lineBefore(B, A); });
+    std::vector<String> ids;
+    for (const std::size_t k : expected) ids.push_back(IntToStr(static_cast<Integer>(k)));
+    EXPECT_EQ(Column(0), ids) << (dir == sdAscending ? "up" : "down");
+  }
 }
 
 }  // namespace sort_test
