@@ -251,8 +251,12 @@ TEST(DemoRandomCommands, UndoAndRedoBringTheCellsBackWhateverWasNarrowedHiddenOr
       const std::string before = FileText(dir / ("a" + n + ".txt")), after = FileText(dir / ("e" + n + ".txt"));
       ASSERT_FALSE(before.empty()) << "round " << n;
       // A command that changed nothing left no step: its Undo took back the one before.
-      if (after != before) EXPECT_EQ(FileText(dir / ("u" + n + ".txt")), before) << "round " << n << " Undo";
-      if (page.Redo) EXPECT_EQ(FileText(dir / ("r" + n + ".txt")), after) << "round " << n << " Redo";
+      if (after != before) {
+        EXPECT_EQ(FileText(dir / ("u" + n + ".txt")), before) << "round " << n << " Undo";
+      }
+      if (page.Redo) {
+        EXPECT_EQ(FileText(dir / ("r" + n + ".txt")), after) << "round " << n << " Redo";
+      }
     }
   }
 }
