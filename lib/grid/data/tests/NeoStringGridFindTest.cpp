@@ -16,6 +16,7 @@
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoFilter.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
@@ -1084,6 +1085,12 @@ TEST_F(ReplaceUndo, UndoAndRedoFindTheReplacedCellsWhateverHappenedToTheRowsSinc
       {"narrowed under a suppressing filter type", [](TNeoStringGrid* G) { G->NarrowDown(u"x", 2); }, ftSuppress},
       {"narrowed on the whole row", [](TNeoStringGrid* G) { G->NarrowDown(u"r1", TNarrowDownOptions{}, -1); }},
       {"rows hidden", [](TNeoStringGrid* G) { G->HideRows(2, 5); }},
+      {"filtered to the keys holding Rom", [](TNeoStringGrid* G) {
+         TFilterData* item = G->GetFilter()->Add();
+         item->SetColumn(2);
+         item->SetCondition(u"*Rom*");
+         G->SetFilterActive(true);
+       }},
       {"sorted down on the ids", [](TNeoStringGrid* G) {
          G->GetSortSettings()->SetColumn(1);
          G->GetSortSettings()->SetDirection(sdDescending);
