@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "lib/grid/core/NeoBaseGrid.h"
+#include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/HugePages.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
@@ -111,6 +112,9 @@ struct TNeoGridUndoRedo::TRecords {
     }
     template <class F> void ForEach(F Each) const {
       for (std::size_t i = 0; i < Size; ++i) Each((*this)[i]);
+    }
+    template <class F> void ForEachMutable(F Each) {
+      for (std::size_t i = 0; i < Size; ++i) Each(const_cast<TRecord&>((*this)[i]));
     }
 
   private:
@@ -276,6 +280,19 @@ void TNeoGridUndoRedo::RegisterChange(Integer ACol, Integer ARow, const String& 
   Append(ACol, ARow, OldValue, NewValue, false, false);
 }
 
+void TNeoGridUndoRedo::RowsMoved(const std::function<Integer(Integer)>& NewRow) {
+  if (FRecords) {
+    FRecords->Items.ForEachMutable([&](TRecords::TRecord& R) {
+      if (R.Col >= 0) R.Row = NewRow(R.Row);
+    });
+    return;
+  }
+  for (Integer i = 0; i < FItems->GetCount(); ++i) {
+    TUndoRedoItem* item = FItems->Item(i);
+    if (item->GetCol() >= 0) item->SetRow(NewRow(item->GetRow()));
+  }
+}
+
 void TNeoGridUndoRedo::StartSequence() { Append(-1, -1, String(), String(), true, false); }
 
 void TNeoGridUndoRedo::StopSequence() { Append(-1, -1, String(), String(), false, true); }
@@ -289,18 +306,53 @@ void TNeoGridUndoRedo::Reset() {
 // ---------------------------------------------------------------------------------------------
 // Undo and redo
 // ---------------------------------------------------------------------------------------------
-void TNeoGridUndoRedo::WriteBack(const TNeoGridUndoRedoEvent& Event, const TEntry& Item, StringView Text,
-                                 bool CheckBoxes, String& Held) {
-  // The handler may change the list: the text is taken out of it first.
-  Held.assign(Text);
-  if (Event) Event(this, FGrid, Item.Col, Item.Row, FGrid->GetCellEx(Item.Col, Item.Row), Held);
-  if (CheckBoxes && FGrid->CellHasCheckBox(Item.Col, Item.Row)) FGrid->SetCheckBoxFromText(Item.Col, Item.Row, Held);
-  else FGrid->SetCellEx(Item.Col, Item.Row, Held);
+// A change names its cell by real column and real row (hidden rows counted), so that it finds
+// its cell whatever rows were hidden, filtered or narrowed since: a string grid's rows out of view
+// are written where they are kept. A grid of no hidden rows counts its rows as shown.
+namespace {
+
+TNeoStringGrid* StringGridOf(TBaseGrid* Grid) { return dynamic_cast<TNeoStringGrid*>(Grid); }
+
+// The display row of real row ARow, -1 while it is out of view.
+Integer ShownRow(TBaseGrid* Grid, Integer ARow) {
+  TNeoStringGrid* grid = StringGridOf(Grid);
+  if (!grid) return ARow;
+  return grid->IsHiddenRow(ARow) ? -1 : grid->RealToDisplRow(ARow);
 }
 
-void TNeoGridUndoRedo::MoveTo(Integer ACol, Integer ARow) {
+// Whether the cell is still in the grid (rows and columns removed since take their cells along).
+bool HasCell(TBaseGrid* Grid, Integer ACol, Integer ARow) {
+  if (ACol < 0 || ARow < 0 || ACol >= Grid->TotalColCount()) return false;
+  TNeoStringGrid* grid = StringGridOf(Grid);
+  return ARow < (grid ? grid->GetAllRowCount() : Grid->GetRowCount());
+}
+
+}  // namespace
+
+void TNeoGridUndoRedo::WriteBack(const TNeoGridUndoRedoEvent& Event, const TEntry& Item, StringView Text,
+                                 bool CheckBoxes, String& Held) {
+  if (!HasCell(FGrid, Item.Col, Item.Row)) return;
+  // The handler may change the list: the text is taken out of it first.
+  Held.assign(Text);
+  const Integer shown = ShownRow(FGrid, Item.Row);
+  TNeoStringGrid* grid = StringGridOf(FGrid);
+  if (Event) {
+    const String current = shown >= 0 ? FGrid->GetCellEx(Item.Col, shown) : grid->GetCellsEx(Item.Col, Item.Row);
+    Event(this, FGrid, Item.Col, Item.Row, current, Held);
+  }
+  if (shown < 0) grid->SetCellsEx(Item.Col, Item.Row, Held);
+  else if (CheckBoxes && FGrid->CellHasCheckBox(Item.Col, shown)) FGrid->SetCheckBoxFromText(Item.Col, shown, Held);
+  else FGrid->SetCellEx(Item.Col, shown, Held);
+}
+
+// The current cell moves to the change's cell when it is in view; it returns the display row
+// moved to (-1: none).
+Integer TNeoGridUndoRedo::MoveTo(Integer ACol, Integer ARow) {
+  const Integer shown = ShownRow(FGrid, ARow);
+  if (shown < 0 || !HasCell(FGrid, ACol, ARow)) return -1;
   FGrid->SetCol(FGrid->DisplColIndex(ACol));
-  FGrid->SetRow(ARow);
+  FGrid->SetRow(shown);
+  return shown;
 }
 
 // The changes of a sequence written back one after the other (Undo walks down, Redo up); the
@@ -317,7 +369,8 @@ void TNeoGridUndoRedo::ApplySequence(bool Undoing) {
   const auto readAhead = [&](Integer Index, Integer Near) {
     if (Index < 0 || Index >= Count()) return;
     const TEntry e = Entry(Index);
-    if (e.Col >= 0) FGrid->ColumnCursor(e.Col).ReadAheadCell(e.Row, Near);
+    if (e.Col < 0) return;
+    if (const Integer shown = ShownRow(FGrid, e.Row); shown >= 0) FGrid->ColumnCursor(e.Col).ReadAheadCell(shown, Near);
   };
   const auto write = [&](const TNeoGridUndoRedoEvent& Event, const TEntry& Item, StringView Text, Integer Index) {
     readAhead(Index + 16 * step, 2);
@@ -369,8 +422,7 @@ void TNeoGridUndoRedo::Undo() {
   if (item.Col >= 0) {
     String held;
     WriteBack(OnUndo, item, item.OrigValue, true, held);
-    MoveTo(item.Col, item.Row);
-    FGrid->RepaintCell(FGrid->GetCol(), item.Row);
+    if (const Integer shown = MoveTo(item.Col, item.Row); shown >= 0) FGrid->RepaintCell(FGrid->GetCol(), shown);
   }
   --FLevel;
 }
@@ -387,8 +439,7 @@ void TNeoGridUndoRedo::Redo() {
   // A check box takes its state back from the text as in Undo (a plain box keeps no text).
   String held;
   WriteBack(OnRedo, item, item.Value, true, held);
-  MoveTo(item.Col, item.Row);
-  FGrid->RepaintCell(FGrid->GetCol(), FGrid->GetRow());
+  if (MoveTo(item.Col, item.Row) >= 0) FGrid->RepaintCell(FGrid->GetCol(), FGrid->GetRow());
 }
 
 void RegisterNeoGridUndoRedoRtti() {

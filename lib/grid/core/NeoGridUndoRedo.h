@@ -1,6 +1,7 @@
 #pragma once
 // Undo and redo of cell text changes for one grid: single changes and sequences bracketed by
-// start and stop markers (items with Col = Row = -1).
+// start and stop markers (items with Col = Row = -1). A change names its cell by real column and
+// real row (rows out of view counted), as the grid's operations register it.
 //
 // The list keeps its items as records (a cell and the place of its two texts, the texts one after
 // the other in blocks of characters) until Items is first asked for: a replace over a million
@@ -65,6 +66,10 @@ public:
   void Undo();
   void Redo();
   void Reset();
+  // The grid's rows changed places (a sort): each change's real row R becomes NewRow(R), so that
+  // its step still names the cell it changed.
+  void RowsMoved(const std::function<Integer(Integer)>& NewRow);
+  bool IsEmpty() const { return Count() == 0; }
   bool CanUndo() const { return FLevel > 0; }
   bool CanRedo() const { return FLevel < Count(); }
 
@@ -96,7 +101,7 @@ private:
   // Fires the event and writes the text (copied first into Held, out of the list's reach).
   void WriteBack(const TNeoGridUndoRedoEvent& Event, const TEntry& Item, StringView Text, bool CheckBoxes,
                  String& Held);
-  void MoveTo(Integer ACol, Integer ARow);
+  Integer MoveTo(Integer ACol, Integer ARow);
   // The changes of the sequence at the level, undone or redone, the level moved past it.
   void ApplySequence(bool Undoing);
 

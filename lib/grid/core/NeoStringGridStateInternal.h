@@ -442,12 +442,19 @@ struct TNeoStringGrid::TState {
   bool FUseInternalHintClass = true;
   Integer FGroupColumn = -1;
   // What Group (and SubGroup for the second level) took away and UnGroup (SubUnGroup) puts back.
+  // Parked: rows were out of view when Group ran; they take no part in the groups, and each keeps
+  // its own cell of the group column just past the grouped grid's last column (RowColumns), for
+  // UnGroup to give back.
   struct TGroupRecord {
     Integer Column = -1;
     Integer Width = 0;
     String Caption, Footer;
+    bool Parked = false;
   };
   TGroupRecord FGroupRecord, FSubGroupRecord;
+  // The columns a row carries wherever it goes (into the hidden-row store and back, past column
+  // moves): the grid's columns, and the column parked past them while grouped (TGroupRecord).
+  Integer RowColumns() const;
   bool FIsGrouping = false;
   TOfficeTheme FOldOfficeTheme = otUnknown;
   TNeoStyle FUIStyle = tsCustom;

@@ -54,7 +54,7 @@ void TNeoStringGrid::TState::HideLevel(TLevelRows& Listed) {
   // real row less the hidden rows below it) are found onward from those of the row before, in
   // steps that double: a level costs its rows and a search among the entries, not a walk over
   // every entry hidden before it.
-  const Integer before = FGridItems.Count(), columns = Grid->TotalColCount(), level = FFilterLevel;
+  const Integer before = FGridItems.Count(), columns = RowColumns(), level = FFilterLevel;
   const bool ownHeights = Grid->HasOwnRowHeights();
   const Integer defaultHeight = Grid->GetDefaultRowHeight();
   Integer below = 0;

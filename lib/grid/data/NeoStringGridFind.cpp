@@ -594,7 +594,7 @@ Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFi
   // cell found (a million of them would each redraw the window).
   BeginUpdate();
   const auto endUpdate = ScopeExit([this] { EndUpdate(); });
-  // The changed cells in view are one undo step: a sequence opened at the first change.
+  // The changed cells are one undo step: a sequence opened at the first change.
   TNeoGridUndoRedo* undo = GetUndoRedo();
   bool sequence = false;
   const auto close = ScopeExit([&] {
@@ -619,16 +619,14 @@ Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFi
       stored.assign(CellView(base.x, base.y));
     }
     if (!ReplaceIgnoringCase(stored, upperOrig, NewStr, changed) || changed == stored) return;
-    if (hidden) {
-      SetGridCellsEx(col, Hit.y, changed);
-    } else {
-      if (undo && !sequence) {
-        undo->StartSequence();
-        sequence = true;
-      }
-      if (undo) undo->RegisterChange(col, row, stored, changed);
-      SetCellEx(col, row, changed);
+    // The step names each cell by real row, a hidden one too.
+    if (undo && !sequence) {
+      undo->StartSequence();
+      sequence = true;
     }
+    if (undo) undo->RegisterChange(col, realRow ? Hit.y : DisplToRealRow(row), stored, changed);
+    if (hidden) SetGridCellsEx(col, Hit.y, changed);
+    else SetCellEx(col, row, changed);
     if (GetShowModified()->GetEnabled()) SetRowModified(realRow ? Hit.y : DisplToRealRow(row), true);
     ++count;
   };

@@ -3,8 +3,10 @@
 // merges and the grouping options.
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <span>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
@@ -12,6 +14,7 @@
 #include "lib/grid/cells/NeoSummaryMarkInternal.h"
 #include "lib/grid/core/NeoSharedCellLookInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoCellNode.h"
@@ -279,6 +282,74 @@ private:
   hugepages::TMappedVector<std::size_t> FEnds;
 };
 
+// The rows out of view take no part in the groups; each keeps its own cell of group column G just
+// past the last column, after ParkMark (an empty text kept is told from none), where it travels
+// with its row until UnGroup gives it back. The cell of column G then goes with the column.
+const Char ParkMark = u'\x01';
+
+void ParkHiddenGroupCells(TNeoStringGrid& Grid, Integer G) {
+  auto& st = Grid.St();
+  st.FGroupRecord.Parked = Grid.NumHiddenRows() > 0;
+  const Integer park = Grid.TotalColCount();
+  for (Integer h = 0; h < Grid.NumHiddenRows(); ++h) {
+    TStrings* cells = st.HiddenRowCellsAt(h);
+    const String text = ParkMark + (G < cells->GetCount() ? cells->GetStrings(G) : String());
+    while (cells->GetCount() < park) cells->Add(String());
+    cells->Insert(park, text);
+  }
+}
+
+// The own cells of the group column that the rows out of view when Group ran kept (see
+// ParkHiddenGroupCells), by real row, ascending, taken out of the rows: those in view from just
+// past the grid's columns, those still hidden from their entries.
+std::vector<std::pair<Integer, String>> TakeParkedGroupCells(TNeoStringGrid& Grid) {
+  std::vector<std::pair<Integer, String>> parked;
+  auto& st = Grid.St();
+  if (!st.FGroupRecord.Parked) return parked;
+  const Integer park = Grid.TotalColCount();
+  const auto own = [](StringView Text) { return !Text.empty() && Text.front() == ParkMark; };
+  for (Integer r = 0; r < Grid.GetRowCount(); ++r) {
+    const StringView text = Grid.CellView(park, r);
+    if (!own(text)) continue;
+    parked.emplace_back(Grid.DisplToRealRow(r), String(text.substr(1)));
+    st.DropCell(park, r);
+  }
+  for (Integer h = 0; h < Grid.NumHiddenRows(); ++h) {
+    TStrings* cells = st.HiddenRowCellsAt(h);
+    if (cells->GetCount() <= park || !own(cells->GetStrings(park))) continue;
+    parked.emplace_back(st.FGridItems.At(h)->GetIdx(), cells->GetStrings(park).substr(1));
+    cells->Delete(park);
+  }
+  std::sort(parked.begin(), parked.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  st.FGroupRecord.Parked = false;
+  return parked;
+}
+
+// The rows out of view keep their places among the rows in view while OpenRows opens rows at the
+// display rows Targets (ascending, each where it stands once all are in): a row opened before a
+// row in view comes after the rows out of view just above that row, as InsertRows puts it. One pass
+// over the entries: each moves down by the rows opened above it.
+void OpenHiddenRowGaps(TNeoStringGrid& Grid, std::span<const Integer> Targets) {
+  auto& st = Grid.St();
+  if (st.FKeepHiddenIdx) return;
+  std::size_t opened = 0;
+  for (Integer i = 0; i < st.FGridItems.Count(); ++i) {
+    TGridItem* item = st.FGridItems.At(i);
+    // The rows in view above the entry; a row opened at the k-th target stood before the row in
+    // view at Targets[k] - k.
+    const Integer shownAbove = item->GetIdx() - i;
+    while (opened < Targets.size() && Targets[opened] - static_cast<Integer>(opened) < shownAbove) ++opened;
+    item->SetIdx(item->GetIdx() + static_cast<Integer>(opened));
+  }
+}
+
+// Grouping takes a column's cells out of the grid and puts rows among the others (ungrouping the
+// other way round): the cells the undo steps name are no longer where the steps say, so the
+// steps go with the change.
+void ForgetUndoSteps(TNeoStringGrid& Grid) {
+  if (TNeoGridUndoRedo* undo = Grid.GetUndoRedo()) undo->Reset();
+}
+
 bool IsGroupRow(TNeoStringGrid& Grid, Integer ARow) { return Grid.IsNode(ARow) || Grid.IsSummary(ARow); }
 
 // The sub-header's node over itself and its rows, its graphic naming the sub-group column.
@@ -305,6 +376,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
   // Colindex names a column of the ungrouped grid, which has one column more than the grouped.
   if (St().FGroupColumn != -1) UnGroup();
   if (Colindex >= GetColCount() || GetRowCount() - GetFixedRows() <= 0) return;
+  ForgetUndoSteps(*this);
   TColumnSize* columnSize = GetColumnSize();
   if (Colindex < columnSize->GetStretchColumn()) columnSize->SetStretchColumn(columnSize->GetStretchColumn() - 1);
   TGrouping* grouping = GetGrouping();
@@ -331,6 +403,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
     QSort();
   }
 
+  ParkHiddenGroupCells(*this, Colindex);
   // The header text column: it ends in column 1 once the group column is removed.
   const bool columnFirst = RemovesGroupColumnFirst(*this, Colindex);
   const Integer textCol = Colindex == 1 && !columnFirst ? 2 : 1;
@@ -388,6 +461,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
       opened.push_back(b);
     }
     if (summary) opened.push_back(end + static_cast<Integer>(opened.size()));
+    OpenHiddenRowGaps(*this, opened);
     St().OpenRows(opened);
     std::size_t k = 0;   // the next opened row to fill
     String text;         // each header's text, in the room the last one took
@@ -404,10 +478,13 @@ void TNeoStringGrid::Group(Integer Colindex) {
     // own state. The headers come in order: each span is the next one's.
     std::size_t spanned = 0;   // the headers whose span was given
     const Integer rowsEnd = end + static_cast<Integer>(opened.size());
+    // A span counts real rows: the rows out of view among a group's rows lie inside its node.
+    const bool outOfView = St().HasHiddenRows();
     const auto nextSpan = [&] {
       const Integer hdr = headers[spanned++];
       const Integer next = spanned < headers.size() ? headers[spanned] : rowsEnd;
-      return next - (summary ? 1 : 0) - hdr;
+      const Integer stop = next - (summary ? 1 : 0);
+      return outOfView ? DisplToRealRow(stop) - DisplToRealRow(hdr) : stop - hdr;
     };
     ApplyToAlikeRows(
         *this, headers, -1, true, [&](Integer ARow) { AddNode(DisplToRealRow(ARow), nextSpan()); },
@@ -456,6 +533,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::UnGroup() {
   if (St().FIsGrouping || St().FGroupColumn <= 0 || St().FGroupRecord.Column <= 0) return;
+  ForgetUndoSteps(*this);
   // As grouping does: one repaint at the end, not one asked for each cell written back.
   BeginUpdate();
   const auto update = ScopeExit([this] { EndUpdate(); });
@@ -471,6 +549,7 @@ void TNeoStringGrid::UnGroup() {
     ExpandAll();
 
   const Integer g = St().FGroupRecord.Column;
+  const std::vector<std::pair<Integer, String>> parked = TakeParkedGroupCells(*this);
   const auto putColumnBack = [this, g] {
     InsertCols(g, 1);
     SetColWidths(RealToDisplCol(g), St().FGroupRecord.Width);
@@ -484,7 +563,7 @@ void TNeoStringGrid::UnGroup() {
   // rows that go are not widened by it first.
   const bool movesPartner = St().FSyncGrid->GetGrid() && St().FSyncGrid->GetMoveRow();
   const bool columnLast = RemovesGroupColumnFirst(*this, g) && St().FNumCellControls == 0 && !St().HasHiddenRows() &&
-                          !OnRowMoved && !movesPartner;
+                          !OnRowMoved && !movesPartner && parked.empty();
   if (!columnLast) putColumnBack();
 
   St().FIsGrouping = true;
@@ -574,7 +653,25 @@ void TNeoStringGrid::UnGroup() {
   hugepages::TMappedVector<Integer> dropped;   // the header and summary rows emptied, to go at once
   std::vector<Integer> summaries;              // listed rows the walk has yet to reach
   String text;
+  // The rows out of view when grouping began get their own cells back, any other row its group's
+  // text; the rows still out of view (suppressing filters leave them so) as the walk passes them.
+  std::size_t nextParked = 0;
+  const auto ownCell = [&](Integer RealRow) -> const String& {
+    while (nextParked < parked.size() && parked[nextParked].first < RealRow) ++nextParked;
+    return nextParked < parked.size() && parked[nextParked].first == RealRow ? parked[nextParked].second : text;
+  };
+  Integer nextHidden = 0;
+  const auto passHiddenRows = [&](Integer Before) {
+    for (; nextHidden < NumHiddenRows(); ++nextHidden) {
+      const Integer real = St().FGridItems.At(nextHidden)->GetIdx();
+      if (real >= Before) return;
+      TStrings* cells = St().HiddenRowCellsAt(nextHidden);
+      while (cells->GetCount() <= g) cells->Add(String());
+      cells->SetStrings(g, ownCell(real));
+    }
+  };
   for (Integer r = GetFixedRows(); r < end; ++r) {
+    if (St().HasHiddenRows()) passHiddenRows(DisplToRealRow(r));
     if (!summaries.empty() && summaries.front() == r) {
       summaries.erase(summaries.begin());
       dropped.push_back(r);
@@ -582,7 +679,7 @@ void TNeoStringGrid::UnGroup() {
     }
     if (!IsNode(r)) {
       if (columnLast) ++runRows.back();
-      else SetGridCell(g, r, text);
+      else SetGridCell(g, r, parked.empty() ? text : ownCell(DisplToRealRow(r)));
       continue;
     }
     if (grouping->GetSummary()) {
@@ -607,6 +704,7 @@ void TNeoStringGrid::UnGroup() {
     emptyRow(r, grouping->GetMergeHeader());
     dropped.push_back(r);
   }
+  passHiddenRows(std::numeric_limits<Integer>::max());
   deleteRowList(dropped);
   if (!columnLast) return;
   putColumnBack();
@@ -626,6 +724,7 @@ void TNeoStringGrid::UnGroup() {
 void TNeoStringGrid::SubGroup(Integer Colindex) {
   const Integer s = Colindex, textCol = Colindex + 1;
   if (St().FIsGrouping || s < GetFixedCols() || textCol >= GetColCount()) return;
+  ForgetUndoSteps(*this);
   BeginUpdate();
   St().FIsGrouping = true;
   const auto done = ScopeExit([this] {
@@ -671,6 +770,7 @@ void TNeoStringGrid::SubGroup(Integer Colindex) {
 
 void TNeoStringGrid::SubUnGroup(Integer Colindex) {
   if (St().FIsGrouping || St().FSubGroupRecord.Column != Colindex) return;
+  ForgetUndoSteps(*this);
   ExpandAll();
   St().FIsGrouping = true;
   const auto done = ScopeExit([this] {
@@ -694,6 +794,8 @@ void TNeoStringGrid::SubUnGroup(Integer Colindex) {
     ++r;
   }
 }
+
+Integer TNeoStringGrid::TState::RowColumns() const { return Grid->TotalColCount() + (FGroupRecord.Parked ? 1 : 0); }
 
 void TNeoStringGrid::SetGroupColumn(Integer Value) {
   if (Value == -1) UnGroup();

@@ -45,7 +45,7 @@ void TNeoStringGrid::TState::ShiftHiddenRows(Integer After, Integer Delta) { FGr
 // Moves between the grid and the store
 // ---------------------------------------------------------------------------------------------
 TGridItem TNeoStringGrid::TState::RowToItem(Integer ARow, Integer RealRow) {
-  return TGridItem(Grid->DetachStoredRow(ARow), Grid->TotalColCount(), RealRow, Grid->GetRowHeights(ARow));
+  return TGridItem(Grid->DetachStoredRow(ARow), RowColumns(), RealRow, Grid->GetRowHeights(ARow));
 }
 
 void TNeoStringGrid::TState::ItemToRow(TGridItem& Item, Integer ARow) {
@@ -63,7 +63,7 @@ void TNeoStringGrid::TState::ItemToRow(TGridItem& Item, Integer ARow) {
 
 void TNeoStringGrid::TState::ItemCellsToRow(const TGridItem& Item, Integer ARow) {
   const TStrings* cells = Item.GetItems();
-  const Integer cols = std::min(cells->GetCount(), Grid->TotalColCount());
+  const Integer cols = std::min(cells->GetCount(), RowColumns());
   for (Integer c = 0; c < cols; ++c) {
     const String text = cells->GetStrings(c);
     if (!text.empty()) Grid->SetGridCell(c, ARow, text);

@@ -49,7 +49,8 @@ void SetEntries(TIntList& List, const std::vector<Integer>& Entries) {
 void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count) {
   if (FromIndex == ToIndex || Count <= 0 || FromIndex < 0 || ToIndex < 0 || FromIndex >= GetRowCount()) return;
   Count = St().MovedRowCount(FromIndex, std::min(Count, GetRowCount() - FromIndex));
-  const Integer cols = TotalColCount();
+  // The cells a row carries past the columns (a grouped grid keeps some there) move with it.
+  const Integer cols = St().RowColumns();
   // Each row's height by the row it will show: -1 where the moved rows land.
   std::vector<Integer> heights;
   heights.reserve(static_cast<std::size_t>(GetRowCount()));

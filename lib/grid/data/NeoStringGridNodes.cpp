@@ -169,7 +169,8 @@ void TNeoStringGrid::AddNode(Integer ARowReal, Integer Span) {
   // Written where the node is held now (a reader on the way may have given the cell its graphic).
   if (TCellGraphic* held = St().HeldCellGraphic(col, row); held && held->GetCellType() == ctNode)
     St().SetNodeFieldsIn(col, row, *held, {Span, 0, row, false});
-  St().ShiftNodeLevels(col, row, row + Span, 1);
+  // The rows in view among the node's (its span counts real rows) go one level down.
+  St().ShiftNodeLevels(col, row, RealToDisplRow(ARowReal + Span), 1);
   // A node holding the node mark, its level set, takes the look that nodes alike share, its state
   // kept with its row, where it can.
   if (St().HeldCellGraphic(col, row) == NodeMark()) ShareNodeCellLook(col, row);
@@ -181,7 +182,7 @@ void TNeoStringGrid::AddNode(Integer ARowReal, Integer Span) {
 void TNeoStringGrid::TState::TakeAlikeNode(Integer ARow, Integer Span) {
   const Integer col = Grid->GetNodeColumn();
   Grid->SetCellNodeFields(col, ARow, {Span, 0, ARow, false});
-  ShiftNodeLevels(col, ARow + 1, ARow + Span, 1);
+  ShiftNodeLevels(col, ARow + 1, Grid->RealToDisplRow(Grid->DisplToRealRow(ARow) + Span), 1);
   ++FNumNodes;
 }
 

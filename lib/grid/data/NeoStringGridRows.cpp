@@ -437,6 +437,10 @@ void TNeoStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
   if (ColIndex < 0 || ColIndex > TotalColCount() || CCount <= 0) return;
   const Integer rows = GetRowCount();
   const Integer oldAll = TotalColCount();
+  // The cells parked past the columns while grouped stay past them (the column they leave comes
+  // in below, emptied).
+  if (St().FGroupRecord.Parked)
+    for (Integer r = 0; r < rows; ++r) St().MoveCell(oldAll, r, oldAll + CCount, r);
   TCustomGrid::SetColCount(GetColCount() + CCount);
   // The new columns are shown ones at the real index.
   for (Integer i = 0; i < CCount; ++i) {
@@ -494,6 +498,12 @@ void TNeoStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
   }
   for (Integer c = oldAll - CCount; c < oldAll; ++c)
     for (Integer r = 0; r < rows; ++r) St().DropCell(c, r);
+  // The cells parked past the columns while grouped stay just past them.
+  if (St().FGroupRecord.Parked)
+    for (Integer r = 0; r < rows; ++r) {
+      St().MoveCell(oldAll, r, oldAll - CCount, r);
+      St().DropCell(oldAll, r);
+    }
   // Display widths of the shown columns removed close up.
   Integer shownRemoved = 0;
   for (Integer c = ColIndex; c < ColIndex + CCount; ++c) shownRemoved += !St().FColMap.IsHidden(c);

@@ -25,6 +25,7 @@
 #include "lib/grid/core/NeoFlagScopeInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/data/NeoGridSortBufferInternal.h"
 #include "lib/grid/data/NeoGridSorter.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -135,6 +136,20 @@ void StableSortItems(TItems& Items, TLess Less) {
   }
 }
 
+// The undo steps follow their rows to where a sort put them: At[k] is where the row at Left + k
+// went, counted from Left. The rows out of view keep their places, so the real rows the shown
+// ones stand on stay the same.
+void FollowMovedRows(TNeoStringGrid* Grid, Integer Left, const TSortVector<uint32_t>& At) {
+  TNeoGridUndoRedo* undo = Grid->GetUndoRedo();
+  if (!undo || undo->IsEmpty()) return;
+  const auto n = static_cast<Integer>(At.size());
+  undo->RowsMoved([&](Integer RealRow) {
+    if (Grid->IsHiddenRow(RealRow)) return RealRow;
+    const Integer d = Grid->RealToDisplRow(RealRow) - Left;
+    return d < 0 || d >= n ? RealRow : Grid->DisplToRealRow(Left + static_cast<Integer>(At[static_cast<std::size_t>(d)]));
+  });
+}
+
 // Puts the rows Left .. Right into Order (Order[k] names the row, counted from Left, that goes
 // to Left + k): each cycle of the permutation is walked once, so no row moves more than once and
 // at most one swap less than rows is made. SortSwapRows carries what a row owns. The rows a swap
@@ -162,6 +177,7 @@ void MoveRowsInto(TNeoStringGrid* Grid, Integer Left, const TRowOrder& Order) {
     holds[k] = wanted;
     at[wanted] = static_cast<uint32_t>(k);
   }
+  FollowMovedRows(Grid, Left, at);
 }
 
 // Gives a buffer's memory back (for the next buffer of the sort: TBlockReuse); an assignment of {}

@@ -68,7 +68,7 @@ public:
     // The text an edit starts from, for its undo step.
     Grid->OnGetEditText = [this](TObject*, Integer, Integer, String& Value) { EditOld = Value; };
     Grid->OnSetEditText = [this](TObject*, Integer ACol, Integer ARow, const String& Value) {
-      UndoRedo->RegisterChange(ACol, ARow, EditOld, Value);
+      UndoRedo->RegisterChange(ACol, Grid->DisplToRealRow(ARow), EditOld, Value);
       EditOld = Value;
     };
     // Ctrl+C copies as the Copy command does: a block of cells as the block, rows picked apart
@@ -150,7 +150,7 @@ public:
         String now = box->GetChecked() ? Grid->GetCheckTrue() : Grid->GetCheckFalse();
         if (old == now) return;
         Grid->SetCells(DisplayCol(CheckCol), row, now);
-        UndoRedo->RegisterChange(DisplayCol(CheckCol), row, old, now);
+        UndoRedo->RegisterChange(DisplayCol(CheckCol), Grid->DisplToRealRow(row), old, now);
       };
       Checks.push_back(box);
       auto* button = new TButton(this);

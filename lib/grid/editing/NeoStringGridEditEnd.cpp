@@ -113,7 +113,8 @@ bool TNeoStringGrid::TState::ValidateEditedValue(const String& NewValue) {
       // Stored before anything is told, so that the footer and the notifiers read the new text.
       StoreValidatedValue(rc, edit.Row, value);
       Grid->UpdateFooterColumn(rc);
-      if (TNeoGridUndoRedo* undo = Grid->GetUndoRedo()) undo->RegisterChange(rc, edit.Row, edit.Text, value);
+      if (TNeoGridUndoRedo* undo = Grid->GetUndoRedo())
+        undo->RegisterChange(rc, Grid->DisplToRealRow(edit.Row), edit.Text, value);
       if (changed) Grid->DoCellsChanged(TRect{rc, edit.Row, rc, edit.Row});
     }
   }

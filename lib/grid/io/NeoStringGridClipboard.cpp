@@ -546,7 +546,7 @@ struct TNeoStringGrid::TState::TClipboardWork {
       for (Integer c = R.Left; c <= R.Right; ++c) {
         if (!Always() && !G.IsEditable(G.DisplToRealCol(c), r)) continue;
         const Integer rc = G.DisplToRealCol(c);
-        if (undo) undo->RegisterChange(rc, r, G.GetCellEx(rc, r), String());
+        if (undo) undo->RegisterChange(rc, G.DisplToRealRow(r), G.GetCellEx(rc, r), String());
         G.SetCellEx(rc, r, String());
       }
   }
@@ -846,7 +846,7 @@ void TNeoStringGrid::CutSelectionToClipboard() {
       if (undo)
         for (Integer c = 0; c < GetColCount(); ++c) {
           const Integer rc = DisplToRealCol(c);
-          undo->RegisterChange(rc, r, GetCellEx(rc, r), String());
+          undo->RegisterChange(rc, DisplToRealRow(r), GetCellEx(rc, r), String());
         }
       ClearRows(r, 1);
       w.MarkModified(r, r);
@@ -1087,13 +1087,14 @@ TBlockUndoStep::~TBlockUndoStep() {
   TNeoGridUndoRedo* undo = FGrid.GetUndoRedo();
   if (!undo || FBefore.empty()) return;
   undo->StartSequence();
-  for (const auto& [cell, old] : FBefore) undo->RegisterChange(cell.x, cell.y, old, FGrid.GetCellEx(cell.x, cell.y));
+  for (const auto& [cell, old] : FBefore)
+    undo->RegisterChange(cell.x, FGrid.DisplToRealRow(cell.y), old, FGrid.GetCellEx(cell.x, cell.y));
   undo->StopSequence();
 }
 
 void TNeoStringGrid::PasteCellValue(Integer ACol, Integer ARow, const String& Value) {
   const Integer rc = PastedRealCol(*this, ACol);
-  if (TNeoGridUndoRedo* undo = GetUndoRedo()) undo->RegisterChange(rc, ARow, GetCellEx(rc, ARow), Value);
+  if (TNeoGridUndoRedo* undo = GetUndoRedo()) undo->RegisterChange(rc, DisplToRealRow(ARow), GetCellEx(rc, ARow), Value);
   if (!HasCheckBox(rc, ARow) || HasDataCheckBox(rc, ARow))
     SetCellEx(rc, ARow, Value);
   else

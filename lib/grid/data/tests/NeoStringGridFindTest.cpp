@@ -5,6 +5,8 @@
 // read in place and upper-cased on the fly answers as the upper-cased copies of the shown texts do.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -12,7 +14,9 @@
 
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
+#include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoFilter.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
@@ -1050,6 +1054,83 @@ TEST_F(FindInOnePass, ADescendantsShownTextsAndNotificationsAreWhatTheWalkSees) 
       for (Integer r = 1; r < Rows; ++r) changed += AnsiUpperCase(stored(c, r)).find(u"KEY") != String::npos;
     EXPECT_EQ(g->Replace(u"key", u"x", {}), changed);
     EXPECT_EQ(g->CellView(1, 1), StringReplace(stored(1, 1), u"key", u"x", {rfReplaceAll, rfIgnoreCase}));
+  }
+}
+
+// Every row's texts by its id (column 1), rows out of view included.
+std::map<String, std::vector<String>> RowsById(TNeoStringGrid* Grid) {
+  std::map<String, std::vector<String>> rows;
+  for (Integer r = Grid->GetFixedRows(); r < Grid->GetAllRowCount(); ++r) {
+    std::vector<String> cells;
+    for (Integer c = 1; c < Grid->TotalColCount(); ++c) cells.push_back(Grid->GetGridCellsEx(c, r));
+    rows[cells.front()] = cells;
+  }
+  return rows;
+}
+
+// A replace's step names its cells by real row: whatever was narrowed, hidden, filtered or sorted
+// since, Undo gives each changed cell back its text and Redo the replaced one, with no error, and
+// every other cell keeps its own; the current cell moves only to a cell in view.
+class ReplaceUndo : public TGridTest<> {};
+
+TEST_F(ReplaceUndo, UndoAndRedoFindTheReplacedCellsWhateverHappenedToTheRowsSince) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TNeoStringGrid*)> Since;
+    TGridFilterType Type = ftHide;
+  };
+  const std::vector<TCase> cases = {
+      {"nothing", [](TNeoStringGrid*) {}},
+      {"narrowed to rows holding x", [](TNeoStringGrid* G) { G->NarrowDown(u"x", 2); }},
+      {"narrowed under a suppressing filter type", [](TNeoStringGrid* G) { G->NarrowDown(u"x", 2); }, ftSuppress},
+      {"narrowed on the whole row", [](TNeoStringGrid* G) { G->NarrowDown(u"r1", TNarrowDownOptions{}, -1); }},
+      {"rows hidden", [](TNeoStringGrid* G) { G->HideRows(2, 5); }},
+      {"filtered to the keys holding Rom", [](TNeoStringGrid* G) {
+         TFilterData* item = G->GetFilter()->Add();
+         item->SetColumn(2);
+         item->SetCondition(u"*Rom*");
+         G->SetFilterActive(true);
+       }},
+      {"sorted down on the ids", [](TNeoStringGrid* G) {
+         G->GetSortSettings()->SetColumn(1);
+         G->GetSortSettings()->SetDirection(sdDescending);
+         G->QSort();
+       }},
+      {"rows hidden, then the shown ones sorted", [](TNeoStringGrid* G) {
+         G->HideRow(3);
+         G->GetSortSettings()->SetColumn(1);
+         G->GetSortSettings()->SetDirection(sdDescending);
+         G->QSort();
+       }},
+  };
+  TForm* form = NewForm(400, 300);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNeoStringGrid grid(nullptr);
+    grid.SetParent(form);
+    grid.SetColCount(4);
+    grid.SetRowCount(12);
+    grid.SetFixedRows(1);
+    grid.SetFilterType(c.Type);
+    TAttachedUndo undo(&grid);
+    // Ids r01 .. r11 (they sort as they read); every third row's key holds "Tokyo".
+    for (Integer r = 1; r < 12; ++r) {
+      grid.SetCells(1, r, String(r < 10 ? u"r0" : u"r") + IntToStr(r));
+      grid.SetCells(2, r, r % 3 == 0 ? u"Tokyo " + IntToStr(r) : u"Rom " + IntToStr(r));
+      grid.SetCells(3, r, u"ü 😀\r\nline");
+    }
+    const auto before = RowsById(&grid);
+    EXPECT_EQ(grid.Replace(u"Tokyo", u"x", TFindParams{}), 3);
+    const auto replaced = RowsById(&grid);
+    ASSERT_NE(replaced, before);
+    c.Since(&grid);
+    ASSERT_TRUE(undo.Undo.CanUndo());
+    EXPECT_NO_THROW(undo.Undo.Undo());
+    EXPECT_EQ(RowsById(&grid), before);
+    EXPECT_FALSE(undo.Undo.CanUndo());
+    EXPECT_NO_THROW(undo.Undo.Redo());
+    EXPECT_EQ(RowsById(&grid), replaced);
+    EXPECT_LT(grid.GetRow(), grid.GetRowCount());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -1330,6 +1331,66 @@ TEST_F(Grouping, HeaderTextsOfAnyLengthAndGroupingTwice) {
     G->UnGroup();
     EXPECT_EQ(StateOf(G), before);
   }
+}
+
+// Every row's cells from column 1 on, apart by '|'.
+std::vector<std::string> RowTexts(TNeoStringGrid* G) {
+  std::vector<std::string> rows;
+  for (Integer r = 0; r < G->GetRowCount(); ++r) {
+    std::string cells;
+    for (Integer c = 1; c < G->GetColCount(); ++c) cells += (c > 1 ? "|" : "") + std::string(UTF8Encode(G->GetCells(c, r)));
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// Rows out of view when Group runs (hidden by code, taken by a filter level, hidden under a
+// suppressing filter type) take no part in the groups and keep their own cell of the group
+// column: after UnGroup and Show hidden every row holds what it held. A row hidden while grouped
+// takes its group's text, as every row in view does.
+TEST_F(Grouping, RowsOutOfViewKeepTheirGroupCellThroughGroupAndUnGroup) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TNeoStringGrid*)> Hide, Show;
+    bool Suppress = false;
+  };
+  const auto hideRow = [](Integer R) { return [R](TNeoStringGrid* Grid) { Grid->HideRow(R); }; };
+  const auto showAll = [](TNeoStringGrid* Grid) { Grid->UnHideRowsAll(); };
+  const std::vector<TCase> cases = {
+      {"the first row hidden", hideRow(1), showAll},
+      {"a row between two rows of another group hidden", hideRow(2), showAll},
+      {"the last row hidden", hideRow(6), showAll},
+      {"two rows hidden", [](TNeoStringGrid* Grid) { Grid->HideRows(2, 3); }, showAll},
+      {"rows a filter level took", [](TNeoStringGrid* Grid) { Grid->NarrowDown(u"a", 1); },
+       [](TNeoStringGrid* Grid) { Grid->NarrowDown(u"", 1); }},
+      {"a row hidden under a suppressing filter type", hideRow(2), showAll, true},
+  };
+  const std::vector<std::vector<String>> rows = {{u"a1", u"A", u"1"}, {u"z1", u"Z", u"2"},  {u"a2", u"A", u"3"},
+                                                 {u"b1", u"", u"4"},  {u"b2", u"B 😀", u"5"}, {u"y1", u"Y", u"6"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetFilterType(c.Suppress ? ftSuppress : ftHide);
+    Fill(rows);
+    const TGridState before = StateOf(G);
+    const std::vector<std::string> rowsBefore = RowTexts(G);
+    c.Hide(G);
+    G->Group(2);
+    G->UnGroup();
+    c.Show(G);
+    EXPECT_EQ(RowTexts(G), rowsBefore);
+    EXPECT_EQ(StateOf(G), before);
+  }
+  // Hidden while grouped: the row is one of its group's, and takes the group's text.
+  G->SetFilterType(ftHide);
+  Fill(rows);
+  G->Group(2);
+  ASSERT_EQ(G->GetCells(1, 1), u"A");
+  ASSERT_EQ(G->GetCells(1, 4), u"z1");
+  G->HideRow(4);   // z1, under the header of Z
+  G->UnGroup();
+  G->UnHideRowsAll();
+  EXPECT_EQ(G->GetCells(1, 2), u"z1");
+  EXPECT_EQ(G->GetCells(2, 2), u"Z");
 }
 
 }  // namespace grouping_test

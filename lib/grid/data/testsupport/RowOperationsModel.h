@@ -20,6 +20,13 @@
 // node first: the row goes alone and its block shows. Each record carries its modified and
 // disabled marks, which go with it wherever it goes (a row taken out of view loses them: hidden
 // rows keep no marks).
+//
+// Grouping takes the rows in view; a row out of view then keeps its own group text through
+// UnGroup. The grid's undo list is linked: Find and replace over the rows in view is one step, and
+// Undo and Redo give each changed cell back to its row whatever was hidden, filtered, narrowed or
+// sorted since; after each of them every record's texts, hidden ones included, must be the
+// model's. Grouping forgets the steps (the grid does so itself); the operations that insert,
+// remove or move rows do too, here, as the list does not follow them.
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -32,6 +39,7 @@
 
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoCellNode.h"
@@ -43,7 +51,8 @@ namespace row_model {
 enum TOpKind : std::uint8_t {
   opInsert, opInsertChild, opAdd, opRemove, opMoveRows, opMoveRow, opHide, opUnHide, opUnHideAll,
   opAddNode, opContract, opExpand, opContractAll, opExpandAll, opFilter, opFiltersOff, opType,
-  opBackspace, opSort, opGroup, opUnGroup, opPaste, opRemoveNode, opMark, opDeleteRange, opTypeRow, opKindCount
+  opBackspace, opSort, opGroup, opUnGroup, opPaste, opRemoveNode, opMark, opDeleteRange, opTypeRow, opReplace,
+  opUndo, opRedo, opKindCount
 };
 
 struct TOp {
@@ -78,6 +87,10 @@ struct TRec {
   bool Node = false, Contracted = false;
   Integer Span = 0, Level = 0;
   bool Modified = false, Disabled = false;
+  // Uid: the record's own number, which undo steps name it by. Parked: out of view when grouped,
+  // the record keeps its group text through UnGroup.
+  Integer Uid = 0;
+  bool Parked = false;
   static constexpr Integer Shown = -1, Hidden = -2;
   bool IsShown() const { return Hide == Shown; }
 };
@@ -89,6 +102,7 @@ public:
   TRun(TWinControl* Parent, Integer Rows) {
     G.reset(new TNeoStringGrid(nullptr));
     G->SetParent(Parent);
+    G->SetUndoRedo(&FUndoList);
     G->SetColCount(4);
     G->SetRowCount(1 + Rows);
     G->SetFixedRows(1);
@@ -126,6 +140,7 @@ public:
         const Integer d = 1 + Op.A % s, n = 1 + Op.B % 3;
         if (n > room) return "";
         out << "InsertRows(" << d << ", " << n << ")";
+        ForgetUndoSteps();
         G->InsertRows(d, n);
         for (Integer i = 0; i < n; ++i) Fill(d + i, *InsertBefore(d + i, Fresh(FNext)));
         break;
@@ -134,6 +149,7 @@ public:
         if (normal < 1 || room < 1) return "";
         const Integer d = 1 + Op.A % normal, at = Op.B % 2;
         out << "InsertChildRow(" << RealOf(d) << ", " << at << ")";
+        ForgetUndoSteps();
         G->InsertChildRow(RealOf(d), at);
         InsertChild(d, at);
         break;
@@ -150,6 +166,7 @@ public:
         // The two removals of a run of rows must leave the same rows.
         if (normal < 1) return "";
         const Integer d = 1 + Op.A % normal, n = 1 + Op.B % std::min(3, s - d);
+        ForgetUndoSteps();
         if (Op.Kind == opRemove) {
           out << "RemoveRows(" << d << ", " << n << ")";
           G->RemoveRows(d, n);
@@ -180,6 +197,7 @@ public:
         const Integer from = 1 + Op.A % normal, count = 1 + Op.C % std::min(3, s - from), to = 1 + Op.B % s;
         if (from == to) return "";
         out << "MoveRows(" << from << ", " << to << ", " << count << ")";
+        ForgetUndoSteps();
         G->MoveRows(from, to, count);
         Integer moved = count;
         std::vector<TRec> block = TakeMoved(from, moved);
@@ -193,6 +211,7 @@ public:
         if (from == to) return "";
         const bool hook = Op.C % 2 != 0;
         out << (hook ? "the row-move hook " : "MoveRow") << "(" << from << ", " << to << ")";
+        ForgetUndoSteps();
         if (hook)
           static_cast<TCustomGrid*>(G.get())->MoveRow(from, to);
         else
@@ -345,10 +364,11 @@ public:
         break;
       }
       case opGroup: {
-        if (FNumNodes > 0 || FGrouped || normal < 1 || s != all || all + normal > MaxRecords) return "";
+        if (FNumNodes > 0 || FGrouped || normal < 1 || all + normal > MaxRecords) return "";
         out << "Group(3)";
         G->Group(3);
         Group();
+        ClearUndoModel();
         break;
       }
       case opUnGroup:
@@ -356,6 +376,7 @@ public:
         out << "UnGroup()";
         G->UnGroup();
         UnGroup();
+        ClearUndoModel();
         break;
       case opPaste: {
         const Integer d = 1 + Op.A % s, lines = 1 + Op.B % 2;
@@ -372,6 +393,7 @@ public:
           if (!FGrouped) text += u"\t" + recs.back().Group;
         }
         out << "PasteText(1, " << d << ", " << lines << " lines)";
+        ForgetUndoSteps();
         Integer cols = 0, rows = 0;
         G->PasteText(1, d, text, cols, rows);
         // A paste is an edit: the rows it wrote are modified.
@@ -396,9 +418,52 @@ public:
         RemoveNode(p);
         break;
       }
+      case opReplace: {
+        static constexpr const char16_t* Finds[] = {u"a", u"B", u"-1", u"g", u"r1"};
+        // Lower case only: the filter on the keys tells case apart.
+        static constexpr const char16_t* Withs[] = {u"x", u"", u"ab"};
+        const String find = Finds[Op.A % std::size(Finds)], with = Withs[Op.B % std::size(Withs)];
+        out << "Replace(\"" << Narrow(find) << "\", \"" << Narrow(with) << "\")";
+        // Replace marks the rows it changed modified by their real index, which names another row
+        // while rows are out of view: the marks are left out here.
+        G->GetShowModified()->SetEnabled(false);
+        const Integer count = G->Replace(find, with, TFindParams{});
+        G->GetShowModified()->SetEnabled(true);
+        const Integer expected = ReplaceInView(find, with);
+        if (count != expected)
+          return out.str() + " replaced " + std::to_string(count) + " cells, the model " + std::to_string(expected);
+        break;
+      }
+      case opUndo:
+        if (FUndoLevel <= 0) return "";
+        out << "Undo()";
+        FUndoList.Undo();
+        UndoModel();
+        break;
+      case opRedo:
+        if (FUndoLevel >= static_cast<Integer>(FUndo.size())) return "";
+        out << "Redo()";
+        FUndoList.Redo();
+        RedoModel();
+        break;
       default: return "";
     }
     return out.str();
+  }
+
+  // "" when every record's texts are those of its real row in the grid, rows out of view included
+  // (the cells an Undo or Redo wrote back); else the first difference.
+  std::string CheckEveryRecord() {
+    if (G->GetAllRowCount() != static_cast<Integer>(M.size()))
+      return "AllRowCount " + std::to_string(G->GetAllRowCount()) + ", the model's " + std::to_string(M.size());
+    for (Integer r = 1; r < static_cast<Integer>(M.size()); ++r) {
+      const TRec& rec = M[static_cast<std::size_t>(r)];
+      for (Integer c = 1; c < (FGrouped ? 3 : 4); ++c)
+        if (G->GetGridCellsEx(c, r) != Field(rec, c))
+          return "real row " + std::to_string(r) + " column " + std::to_string(c) + " \"" + Narrow(G->GetGridCellsEx(c, r)) +
+                 "\", the model \"" + Narrow(Field(rec, c)) + "\"";
+    }
+    return "";
   }
 
   // "" when the grid shows the model's shown records below its one fixed row; else the first
@@ -449,7 +514,9 @@ private:
     const Integer k = FNext++;
     String key;
     for (Integer i = 0, v = k; i < 3; ++i, v /= 3) key += static_cast<Char>(u'a' + v % 3);
-    return {u"r" + IntToStr(k), key + u"-" + IntToStr(k), u"g" + IntToStr(Group % 4)};
+    TRec rec{u"r" + IntToStr(k), key + u"-" + IntToStr(k), u"g" + IntToStr(Group % 4)};
+    rec.Uid = ++FUid;
+    return rec;
   }
   void Fill(Integer D, const TRec& Rec) {
     G->SetCells(1, D, Rec.Id);
@@ -701,32 +768,38 @@ private:
     FLevels = std::min(FLevels, Keep);
   }
 
-  // ----- grouping on column 3 (every row shown)
+  // ----- grouping on column 3: the rows in view form the groups, a header before the first row of
+  // each run; the rows out of view take no part and keep their texts and levels (a node's span,
+  // which counts real rows, takes in those among its rows).
   void Group() {
     String prev = u"\xFF\xFE";
-    Integer hdr = -1, b = 1;
-    const auto close = [&] {
+    Integer hdr = -1;
+    const auto close = [&](Integer End) {
       TRec& h = M[static_cast<std::size_t>(hdr)];
       h.Node = true;
       h.Contracted = false;
-      h.Span = b - hdr;
-      for (Integer r = hdr; r < b; ++r) ++M[static_cast<std::size_t>(r)].Level;
+      h.Span = End - hdr;
+      for (Integer r = hdr; r < End; ++r)
+        if (M[static_cast<std::size_t>(r)].IsShown()) ++M[static_cast<std::size_t>(r)].Level;
       ++FNumNodes;
     };
-    while (b < static_cast<Integer>(M.size())) {
-      const String text = M[static_cast<std::size_t>(b)].Group;
-      if (text != prev) {
-        if (hdr != -1) close();
-        TRec header;
-        header.Id = text;
-        M.insert(M.begin() + b, header);
-        hdr = b;
-        ++b;
-        prev = text;
+    for (Integer b = 1; b < static_cast<Integer>(M.size()); ++b) {
+      if (!M[static_cast<std::size_t>(b)].IsShown()) {
+        M[static_cast<std::size_t>(b)].Parked = true;
+        continue;
       }
+      const String text = M[static_cast<std::size_t>(b)].Group;
+      if (text == prev) continue;
+      if (hdr != -1) close(b);
+      TRec header;
+      header.Id = text;
+      header.Uid = ++FUid;
+      M.insert(M.begin() + b, header);
+      hdr = b;
       ++b;
+      prev = text;
     }
-    close();
+    if (hdr != -1) close(static_cast<Integer>(M.size()));
     FGrouped = true;
   }
   void UnGroup() {
@@ -735,7 +808,8 @@ private:
     for (Integer r = 1; r < static_cast<Integer>(M.size());) {
       TRec& rec = M[static_cast<std::size_t>(r)];
       if (!rec.Node) {
-        rec.Group = text;
+        if (!rec.Parked) rec.Group = text;
+        rec.Parked = false;
         ++r;
         continue;
       }
@@ -751,8 +825,94 @@ private:
     FGrouped = false;
   }
 
+  // ----- find and replace, undo and redo
+  static const String& Field(const TRec& Rec, Integer Col) { return Col == 1 ? Rec.Id : Col == 2 ? Rec.Key : Rec.Group; }
+  static String& Field(TRec& Rec, Integer Col) { return Col == 1 ? Rec.Id : Col == 2 ? Rec.Key : Rec.Group; }
+  // Every occurrence of Find, case ignored, becomes With.
+  static String ReplacedText(const String& Text, const String& Find, const String& With) {
+    const String upper = UpperCase(Text), find = UpperCase(Find);
+    String out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = upper.find(find, from)) != String::npos; from = at + find.size())
+      out += Text.substr(from, at - from) + With;
+    return out + Text.substr(from);
+  }
+  // The replace over the cells in view, one undo step (none when nothing changed); the cells
+  // changed.
+  Integer ReplaceInView(const String& Find, const String& With) {
+    Integer count = 0;
+    for (TRec& rec : M) {
+      if (&rec == &M.front() || !rec.IsShown()) continue;
+      for (Integer c = 1; c < (FGrouped ? 3 : 4); ++c) {
+        String& text = Field(rec, c);
+        const String changed = ReplacedText(text, Find, With);
+        if (changed == text) continue;
+        if (count++ == 0) FUndo.push_back(Marker(true));
+        FUndo.push_back({rec.Uid, c, text, changed});
+        text = changed;
+      }
+    }
+    if (count > 0) FUndo.push_back(Marker(false));
+    FUndoLevel = static_cast<Integer>(FUndo.size());
+    return count;
+  }
+  struct TUndoItem {
+    Integer Uid = -1, Col = -1;
+    String Orig, Value;
+    bool Start = false, Stop = false;
+  };
+  static TUndoItem Marker(bool Start) {
+    TUndoItem marker;
+    marker.Start = Start;
+    marker.Stop = !Start;
+    return marker;
+  }
+  void WriteBack(const TUndoItem& Item, const String& Text) {
+    if (Item.Col < 0) return;
+    for (TRec& rec : M)
+      if (rec.Uid == Item.Uid) Field(rec, Item.Col) = Text;
+  }
+  // As the list undoes: a sequence back to its start marker, or one change.
+  void UndoModel() {
+    if (!FUndo[static_cast<std::size_t>(FUndoLevel - 1)].Stop) {
+      const TUndoItem& item = FUndo[static_cast<std::size_t>(--FUndoLevel)];
+      WriteBack(item, item.Orig);
+      return;
+    }
+    for (--FUndoLevel; FUndoLevel > 0 && !FUndo[static_cast<std::size_t>(FUndoLevel - 1)].Start; --FUndoLevel)
+      WriteBack(FUndo[static_cast<std::size_t>(FUndoLevel - 1)], FUndo[static_cast<std::size_t>(FUndoLevel - 1)].Orig);
+    FUndoLevel = std::max<Integer>(0, FUndoLevel - 1);
+  }
+  // As the list redoes: a sequence up to its stop marker, or one change.
+  void RedoModel() {
+    const TUndoItem& item = FUndo[static_cast<std::size_t>(FUndoLevel++)];
+    if (!item.Start) {
+      WriteBack(item, item.Value);
+      return;
+    }
+    while (FUndoLevel < static_cast<Integer>(FUndo.size())) {
+      const TUndoItem& change = FUndo[static_cast<std::size_t>(FUndoLevel++)];
+      if (change.Stop) break;
+      WriteBack(change, change.Value);
+    }
+  }
+  void ClearUndoModel() {
+    FUndo.clear();
+    FUndoLevel = 0;
+  }
+  // The steps go before an operation the list does not follow.
+  void ForgetUndoSteps() {
+    FUndoList.Reset();
+    ClearUndoModel();
+  }
+
+  // The undo list outlives the grid, which tells it when it goes.
+  TNeoGridUndoRedo FUndoList{nullptr};
   std::unique_ptr<TNeoStringGrid> G;
   std::vector<TRec> M;
+  std::vector<TUndoItem> FUndo;
+  Integer FUndoLevel = 0;
+  Integer FUid = 0;
   Integer FNext = 1;
   Integer FNumNodes = 0;
   Integer FLevels = 0;
@@ -780,6 +940,8 @@ inline std::string RunProgram(TWinControl* Parent, const TProgram& P) {
       if (done.empty()) continue;
       applied.push_back(done);
       if (std::string diff = run->CheckShown(); !diff.empty()) return failure(diff, run.get());
+      if (op.Kind == opUndo || op.Kind == opRedo || op.Kind == opReplace)
+        if (std::string diff = run->CheckEveryRecord(); !diff.empty()) return failure(diff, run.get());
     }
     if (std::string diff = run->CheckAll(); !diff.empty()) return failure("after ExpandAll: " + diff, run.get());
   } catch (const std::exception& e) {

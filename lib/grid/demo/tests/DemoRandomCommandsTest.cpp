@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,6 +173,99 @@ TEST(DemoRandomCommands, EveryPageLivesSavesWhatItShowsAndUndoesItsCellCommands)
     EXPECT_TRUE(run.Succeeded()) << command << "\n" << run.Output;
     const TCommandRun check = RunCommand("python3 '" + checker + "' '" + dir.string() + "' 2>&1");
     EXPECT_TRUE(check.Succeeded() && check.Output.empty()) << check.Output << "\n" << command;
+  }
+}
+
+// Undo and Redo after the rows were narrowed, hidden or filtered since the step: rounds of a cell
+// command (Find and replace, Cut), then the rows narrowed down (the search footer, one filter level
+// a key), hidden or filtered, then Undo, everything shown again and the cells written; on the
+// default page then the rows narrowed again, Ctrl+Y, and the cells written. Each Undo must bring
+// back the cells before its command, each Redo those after it, with no error on the way (an error
+// box would stop the headless run: it is cut short and fails).
+namespace undo_between {
+
+struct TUndoPage {
+  std::string Name, Options;
+  bool OpensFile, Redo;
+};
+
+// The actions of Rounds rounds; DIR stands for the run's folder, the files of round N end in N.
+std::string UndoActions(unsigned long Seed, unsigned long Rounds, const TUndoPage& Page) {
+  std::mt19937 random(static_cast<std::mt19937::result_type>(Seed));
+  const auto pick = [&](std::size_t N) { return std::uniform_int_distribution<std::size_t>(0, N - 1)(random); };
+  const std::vector<std::string> edits = {"menu:Find and replace:e|É", "menu:Find and replace:É|e",
+                                          "menu:Find and replace:ü|ue", "menu:Find and replace:a|@", "menu:Cut"};
+  const std::vector<std::string> letters = {"e", "a", "r", "n", "ü"};
+  bool narrowing = false;
+  // The rows narrowed down by a key typed into the search footer, hidden, or narrowed and hidden.
+  const auto outOfView = [&] {
+    std::string a;
+    for (std::size_t n = 1 + pick(2); n > 0; --n) {
+      if (pick(3) == 0) {
+        a += ",menu:Hide rows";
+        continue;
+      }
+      // The footer's box takes the keys: the command shows it in narrowing mode and focuses it
+      // (given twice when on: once to searching, once back).
+      a += narrowing ? ",menu:Narrow down,menu:Narrow down" : ",menu:Narrow down";
+      narrowing = true;
+      a += ",type:" + letters[pick(letters.size())];
+    }
+    return a;
+  };
+  std::string actions = Page.OpensFile ? "menu:Open CSV:DIR/user.csv" : "menu:Zoom:Normal size";
+  for (unsigned long i = 1; i <= Rounds; ++i) {
+    const std::string n = std::to_string(i);
+    actions += ",menu:Show hidden,cells:DIR/a" + n + ".txt," + edits[pick(edits.size())] + ",cells:DIR/e" + n + ".txt";
+    actions += outOfView() + ",menu:Undo,menu:Show hidden,cells:DIR/u" + n + ".txt";
+    if (Page.Redo) actions += outOfView() + ",key:ctrl+y,menu:Show hidden,cells:DIR/r" + n + ".txt";
+  }
+  return actions;
+}
+
+std::string FileText(const fs::path& File) {
+  std::ifstream in(File, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace undo_between
+
+TEST(DemoRandomCommands, UndoAndRedoBringTheCellsBackWhateverWasNarrowedHiddenOrFilteredSince) {
+  using namespace undo_between;
+  const unsigned long seed = Setting("ZELK_DEMO_RANDOM_SEED", 20261218);
+  const unsigned long rounds = Setting("ZELK_DEMO_RANDOM_STEPS", 6);
+  const std::vector<TUndoPage> pages = {{"default", "--rows 20", false, true},
+                                        {"user-file", "--rows 20", true, true},
+                                        {"filter", "--filter --rows 20", false, false},
+                                        {"search", "--search --rows 20", false, false}};
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const TUndoPage& page = pages[p];
+    const unsigned long pageSeed = seed + p;
+    SCOPED_TRACE(page.Name + " seed " + std::to_string(pageSeed) + " rounds " + std::to_string(rounds));
+    const fs::path dir = fs::path(ZELK_TEST_OUTPUT) / "demo-random-undo" / (page.Name + "-" + std::to_string(pageSeed));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "user.csv", std::ios::binary) << UserCsv;
+    std::string actions = UndoActions(pageSeed, rounds, page);
+    for (std::size_t at; (at = actions.find("DIR")) != std::string::npos;) actions.replace(at, 3, dir.string());
+    // An error box waits for a click that never comes: the run is cut short instead.
+    const std::string command = LeakSuppressions() + "timeout 600 env ZELK_BACKEND=headless '" +
+                                std::string(ZELK_NEOGRID_DEMO) + "' " + page.Options + " --actions '" + actions + "' 2>&1";
+    const TCommandRun run = RunCommand(command);
+    ASSERT_TRUE(run.Succeeded()) << command << "\n" << run.Output;
+    EXPECT_EQ(run.Output.find("neogrid_demo:"), std::string::npos) << run.Output;
+    for (unsigned long i = 1; i <= rounds; ++i) {
+      const std::string n = std::to_string(i);
+      const std::string before = FileText(dir / ("a" + n + ".txt")), after = FileText(dir / ("e" + n + ".txt"));
+      ASSERT_FALSE(before.empty()) << "round " << n;
+      // A command that changed nothing left no step: its Undo took back the one before.
+      if (after != before) {
+        EXPECT_EQ(FileText(dir / ("u" + n + ".txt")), before) << "round " << n << " Undo";
+      }
+      if (page.Redo) {
+        EXPECT_EQ(FileText(dir / ("r" + n + ".txt")), after) << "round " << n << " Redo";
+      }
+    }
   }
 }
 
