@@ -307,7 +307,7 @@ TEST_F(TPrintLayoutTest, WidthsKeptFromAnEarlierPreviewAreThoseOfTheTextsAsTheyS
       {"a device of another resolution", [](TNeoStringGrid*) {}, 300},
   };
   const TGridTestLayout small{.ColCount = 3, .RowCount = 61};
-  auto build = [this](TNeoStringGrid* g) {
+  auto build = [](TNeoStringGrid* g) {
     g->SetFixedCols(0);
     g->SetFixedRows(1);
     for (TFont* f : {g->GetFont(), g->GetPrintSettings()->GetFont()}) {
