@@ -412,6 +412,36 @@ TEST(DemoCommands, CutTakesTheSelectionAndUndoBringsBackWhatACommandChanged) {
   EXPECT_EQ(CsvRows(dir / "undone.csv"), CsvRows(dir / "before.csv"));
 }
 
+// File > Open CSV as a person reaches it: the menu key, the arrow keys and Return through the
+// menus, the file's name typed into the file dialog and Return. The Return that closed the dialog
+// belongs to the dialog: its release does not reach the grid below, which opens no editor (the
+// page had a cell clicked before, so the grid edits on a key of its own). A click and a save then
+// write the file as it was.
+TEST(DemoCommands, TheKeyThatClosesTheFileDialogDoesNotReachTheGrid) {
+  const fs::path dir = RunFolder("open-dialog");
+  {
+    std::ofstream csv(dir / "in.csv", std::ios::binary);
+    csv << "Name,Ort,Zahl\r\nx,y,z\r\np,q,r\r\nu,v,w\r\n";
+  }
+  const std::string open =
+      "click:3:3,key:apps,key:down,key:enter,key:down,key:enter,type:DIR/in.csv,key:enter";
+  const TDemoOutcome opened = RunCommands(dir, "--rows 8", open);
+  ASSERT_TRUE(opened.Run.Succeeded()) << opened.Command << "\n" << opened.Run.Output;
+  EXPECT_EQ(opened.Field("Headers"), "Name,Ort,Zahl") << opened.Run.Output;
+  EXPECT_EQ(opened.Field("Selection"), "0,1,0,1") << opened.Run.Output;
+  ASSERT_NE(opened.Run.Output.find(" Editing="), std::string::npos) << opened.Run.Output;
+  EXPECT_EQ(opened.Field("Editing"), "") << opened.Run.Output;
+  const TDemoOutcome saved =
+      RunCommands(dir, "--rows 8", open + ",click:2:3,menu:Save as CSV:DIR/out.csv");
+  ASSERT_TRUE(saved.Run.Succeeded()) << saved.Command << "\n" << saved.Run.Output;
+  EXPECT_EQ(CsvRows(dir / "out.csv"), CsvRows(dir / "in.csv"));
+  // A run whose actions leave the dialog open ends, failed, instead of waiting for a person.
+  const TDemoOutcome left = RunCommands(dir, "--rows 8", "key:apps,key:down,key:enter,key:down,key:enter");
+  EXPECT_TRUE(left.Run.Failed()) << left.Run.Output;
+  EXPECT_NE(left.Run.Output.find("the actions end with the dialog \"Open CSV\" open"), std::string::npos)
+      << left.Run.Output;
+}
+
 // The drag-and-drop page: rows dragged from window A into window B arrive whole, their Nr (the
 // fixed column) too, and leave A; with Ctrl they are copied.
 TEST(DemoCommands, RowsDraggedBetweenTheWindowsArriveWithTheirNr) {
