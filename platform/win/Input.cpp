@@ -148,15 +148,15 @@ void UpdateLeaveTracking(TWindow* target, LRESULT hit) {
   PostMessage(gone, WM_MOUSELEAVE, 0, 0);
 }
 
-// A key pressed in a window that closed before the key came up (Return or Escape on a dialog, Return
-// on a menu's item) belongs to that window alone: its repeats and its release do not reach the
-// window that holds the focus now, which never saw it pressed. A window that merely lost the focus
-// to another one of its own top-level window (an inplace editor closing into its grid) passes its
-// keys on. Remembers where a first press goes; true for a message to drop.
-bool KeyOfClosedWindow(UINT vk, bool FirstPress, TWindow* Target) {
+// A key pressed in a window that closed before the key came up (Return or Escape answering a
+// dialog) belongs to that window alone: its repeats and its release do not reach the window that
+// holds the focus now, which never saw it pressed. A window that merely gave the focus to another
+// one of its own top-level window (an inplace editor closing into its grid) passes the rest of the
+// key on. Remembers the top-level window a first press goes to; true for a message to drop.
+bool KeyOfClosedWindow(UINT vk, bool firstPress, TWindow* target) {
   HWND& pressedIn = S().KeyPressedIn[vk];
-  TWindow* top = Target ? TopLevelOf(Target) : nullptr;
-  if (FirstPress) {
+  TWindow* top = target ? TopLevelOf(target) : nullptr;
+  if (firstPress) {
     pressedIn = top ? top->Handle : nullptr;
     return false;
   }

@@ -151,8 +151,10 @@ bool RowsPickedApart(G& g) {
   if (picked == 0) return false;
   const TGridRect s = g.GetSelection();
   const bool persistent = g.GetMouseActions()->GetRowSelectPersistent();
+  const Integer top = std::max(std::min(s.Top, s.Bottom), 0);
+  const Integer bottom = std::min(std::max(s.Top, s.Bottom), g.GetRowCount() - 1);
   Integer inBlock = 0;
-  for (Integer r = std::max(std::min(s.Top, s.Bottom), 0); r <= std::max(s.Top, s.Bottom) && r < g.GetRowCount(); ++r)
+  for (Integer r = top; r <= bottom; ++r)
     if (g.GetRowSelect(persistent ? g.DisplToRealRow(r) : r)) ++inBlock;
   return picked > inBlock;
 }

@@ -824,11 +824,12 @@ void TNeoStringGrid::CopySelectionToClipboard() {
   TState::TClipboardWork w{*this};
   const bool fmt = St().FNavigation->GetAllowFmtClipboard();
   if (St().FMouseActions->GetDisjunctRowSelect()) {
-    const auto [left, right] = w.RowsApartCols();
-    if (fmt)
+    if (fmt) {
       w.CopyRect(GetSelection(), false, false);
-    else
+    } else {
+      const auto [left, right] = w.RowsApartCols();
       w.CopyRect(GridRectOf(left, SaveStartRow(), right, SaveEndRow()), true, false);
+    }
   } else if (St().FMouseActions->GetDisjunctColSelect() && !fmt) {
     w.CopyRect(GridRectOf(SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()), false, true);
   } else {
