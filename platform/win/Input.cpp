@@ -45,6 +45,8 @@ struct TInputState {
   std::uint64_t HoverStart = 0;
   DWORD HoverTime = 400;
   POINT HoverPt{};
+  // The top-level window each held key's press went to (by its generic virtual key).
+  HWND KeyPressedIn[256] = {};
 };
 
 TInputState& S() {
@@ -146,6 +148,24 @@ void UpdateLeaveTracking(TWindow* target, LRESULT hit) {
   PostMessage(gone, WM_MOUSELEAVE, 0, 0);
 }
 
+// A key pressed in a window that closed before the key came up (Return or Escape answering a
+// dialog) belongs to that window alone: its repeats and its release do not reach the window that
+// holds the focus now, which never saw it pressed. A window that merely gave the focus to another
+// one of its own top-level window (an inplace editor closing into its grid) passes the rest of the
+// key on. Remembers the top-level window a first press goes to; true for a message to drop.
+bool KeyOfClosedWindow(UINT vk, bool firstPress, TWindow* target) {
+  HWND& pressedIn = S().KeyPressedIn[vk];
+  TWindow* top = target ? TopLevelOf(target) : nullptr;
+  if (firstPress) {
+    pressedIn = top ? top->Handle : nullptr;
+    return false;
+  }
+  TWindow* was = FromHandle(pressedIn);
+  const bool closed = pressedIn && (!top || top->Handle != pressedIn) && (!was || !IsVisibleDeep(was));
+  if (!Down(S().Sync[vk])) pressedIn = nullptr;
+  return closed;
+}
+
 void KeyMessage(TThreadQueue& q, const TRawInput& in, std::vector<MSG>& out) {
   TInputState& s = S();
   UINT vk = GenericKey(in.Vk);
@@ -167,6 +187,7 @@ void KeyMessage(TThreadQueue& q, const TRawInput& in, std::vector<MSG>& out) {
     sys = true;
     context = alt;
   }
+  if (KeyOfClosedWindow(vk, in.Down && !wasDown, target)) return;
   if (!target) return;
   LPARAM lp = 1 | (static_cast<LPARAM>(in.Scan & 0xFF) << 16);
   if (in.Extended) lp |= LPARAM{1} << 24;

@@ -3,14 +3,14 @@
 // save) acts on what a user sees. The Nr column is fixed: no edit reaches it. A header merged
 // across three columns, a 2 x 2 merged block, the Windows 7 selection, hover and active row, the
 // focus glow around a cell being edited, a check box in column 1 and a button in column 7 of every
-// visible row, Ctrl+C and Ctrl+V (a block copies as the block, rows picked apart whole) and undo /
-// redo on Ctrl+Z / Ctrl+Y; right to left the grid mirrors the merged header and block with the
-// columns. Ctrl+click selects rows apart, a header click
-// selects its column, header borders size and headers drag columns. The wheel scrolls, Ctrl+wheel
-// zooms, the middle button pans. --style N applies preset N (0 .. 26) at start, --app-color BBGGRR
-// (hex) gives it that colour; --look NAME gives the grid a look. A user's file opened replaces all
-// of it (the page's check boxes and buttons go too). Its own actions: resize (column 2's border 40
-// pixels on) and check (the first row's box).
+// visible row, Ctrl+C, Ctrl+X and Ctrl+V (a block copies and cuts as the block, rows picked apart
+// whole) and undo / redo on Ctrl+Z / Ctrl+Y; right to left the grid mirrors the merged header and
+// block with the columns. Ctrl+click selects rows apart, a header click selects its column, header
+// borders size and headers drag columns. The wheel scrolls, Ctrl+wheel zooms, the middle button
+// pans. --style N applies preset N (0 .. 26) at start, --app-color BBGGRR (hex) gives it that
+// colour; --look NAME gives the grid a look. A user's file opened replaces all of it (the page's
+// check boxes and buttons go too). Its own actions: resize (column 2's border 40 pixels on) and
+// check (the first row's box).
 #include <algorithm>
 
 #include "lib/grid/core/NeoCheckBox.h"
@@ -71,11 +71,15 @@ public:
       UndoRedo->RegisterChange(ACol, Grid->DisplToRealRow(ARow), EditOld, Value);
       EditOld = Value;
     };
-    // Ctrl+C copies as the Copy command does: a block of cells as the block, rows picked apart
-    // whole.
+    // Ctrl+C copies and Ctrl+X cuts as the Copy and Cut commands do: a block of cells as the
+    // block, rows picked apart whole.
     Grid->OnClipboardCopy = [this](TObject*, const String&, bool& Allow) {
       Allow = false;
       RunCommand(u"Copy", String(), false);
+    };
+    Grid->OnClipboardCut = [this](TObject*, const String&, bool& Allow) {
+      Allow = false;
+      RunCommand(u"Cut", String(), false);
     };
     Grid->OnTopLeftChanged = [this](TObject*) { PlaceCellControls(); };
     // The grid changes its rows by itself too (a header click sorts them, typing narrows them
@@ -116,6 +120,7 @@ public:
     Grid->OnGetEditText = nullptr;
     Grid->OnSetEditText = nullptr;
     Grid->OnClipboardCopy = nullptr;
+    Grid->OnClipboardCut = nullptr;
     Grid->OnTopLeftChanged = nullptr;
     Grid->OnPainted = nullptr;
     Grid->OnGridResize = nullptr;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "lib/grid/demo/DemoPage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/Headless.h"
 
 std::vector<std::string> SplitText(const std::string& Text, char Sep) {
@@ -77,7 +78,48 @@ UINT KeyCode(const std::string& Name, const std::string& Action) {
 
 }  // namespace
 
-void TActionRunner::Pump() { Application->ProcessMessages(); }
+namespace {
+
+// The modal dialogs that actions are played in, the innermost last.
+std::vector<TCustomForm*>& PlayedDialogs() {
+  static std::vector<TCustomForm*> dialogs;
+  return dialogs;
+}
+
+// The innermost dialog was answered (or closed otherwise): its modal loop ends it.
+bool DialogAnswered() {
+  const std::vector<TCustomForm*>& dialogs = PlayedDialogs();
+  return !dialogs.empty() &&
+         (dialogs.back()->GetModalResult() != mrNone || !dialogs.back()->GetVisible());
+}
+
+}  // namespace
+
+void TActionRunner::Pump() {
+  if (PlayedDialogs().empty()) {
+    Application->ProcessMessages();
+    return;
+  }
+  TMsg msg;
+  while (!DialogAnswered() && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+    Application->HandleMessage();
+}
+
+void TActionRunner::RunAll(const std::vector<std::string>& Actions) {
+  std::size_t next = 0;
+  SetDialogObserver([&](TCustomForm* Dialog) {
+    PlayedDialogs().push_back(Dialog);
+    const auto done = ScopeExit([] { PlayedDialogs().pop_back(); });
+    while (next < Actions.size() && !DialogAnswered()) Run(Actions[next++]);
+    if (DialogAnswered()) return;
+    // Nobody is left to answer it: the run would wait for ever.
+    std::fprintf(stderr, "neogrid_demo: the actions end with the dialog \"%s\" open\n",
+                 UTF8Encode(Dialog->GetCaption()).c_str());
+    std::exit(1);
+  });
+  const auto stop = ScopeExit([] { SetDialogObserver(nullptr); });
+  while (next < Actions.size()) Run(Actions[next++]);
+}
 
 Integer TActionRunner::Number(const std::string& Text, const std::string& Action) const {
   char* end = nullptr;

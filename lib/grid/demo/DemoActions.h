@@ -16,7 +16,10 @@
 //   menu:NAME[:ARGUMENT]       the page's command NAME (with its file, choice or text)
 //   button:NAME                a click on the page's button of command NAME
 //   cells:FILE                 the cells the grid shows written to FILE as DumpCells writes them
-// A page adds its own verbs through its Verbs hook.
+// A page adds its own verbs through its Verbs hook. A modal dialog that an action opens (the file
+// dialog of Open CSV..., a message box) takes the actions that follow until it closes, as a person
+// answers it; the actions after that go on below it. A run whose actions end with a dialog open
+// ends with 1.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -42,11 +45,15 @@ public:
       : G(AGrid), Verbs(std::move(AVerbs)) {}
 
   void Run(const std::string& Action);
+  // Plays the actions in order, those that come while a dialog is open in the dialog.
+  void RunAll(const std::vector<std::string>& Actions);
   // The grid the next actions go to.
   void SetGrid(TNeoStringGrid* AGrid) { G = AGrid; }
   TNeoStringGrid* GetGrid() const { return G; }
 
-  // What the verbs are made of, for the pages' own verbs.
+  // What the verbs are made of, for the pages' own verbs. Pump handles the messages there are;
+  // in a dialog it stops once the dialog is answered, as its modal loop closes it before it
+  // handles the input that follows (the release of the key that closed it).
   static void Pump();
   Integer Number(const std::string& Text, const std::string& Action) const;
   void Key(const std::string& Spec, const std::string& Action);

@@ -142,18 +142,34 @@ void FindAndReplace(TDemoPageForm& P, const String& A) {
                u" replaced)");
 }
 
-// A block of cells copies as that block, also where the grid selects rows apart (Ctrl+click),
-// which copies the rows picked apart whole.
-void CopySelection(TDemoPageForm& P, const String&) {
+// Whether rows stand picked apart (Ctrl+click) beside the selected block: a row of the grid's row
+// selection outside the block's rows. A click puts its own row into the row selection and the
+// arrow keys put none, so neither picks rows apart.
+bool RowsPickedApart(G& g) {
+  if (!g.GetMouseActions()->GetDisjunctRowSelect()) return false;
+  const Integer picked = g.GetRowSelectCount();
+  if (picked == 0) return false;
+  const TGridRect s = g.GetSelection();
+  const bool persistent = g.GetMouseActions()->GetRowSelectPersistent();
+  const Integer top = std::max(std::min(s.Top, s.Bottom), 0);
+  const Integer bottom = std::min(std::max(s.Top, s.Bottom), g.GetRowCount() - 1);
+  Integer inBlock = 0;
+  for (Integer r = top; r <= bottom; ++r)
+    if (g.GetRowSelect(persistent ? g.DisplToRealRow(r) : r)) ++inBlock;
+  return picked > inBlock;
+}
+
+// Copy and Cut take what is selected: a block of cells as that block, however it was selected,
+// and the rows picked apart whole where the grid selects rows apart.
+void OnSelection(TDemoPageForm& P, void (G::*Action)()) {
   G& g = Grid(P);
   TMouseActions* mouse = g.GetMouseActions();
-  const TGridRect s = g.GetSelection();
-  const bool block = mouse->GetDisjunctRowSelect() && g.GetRowSelectCount() <= s.Bottom - s.Top + 1;
+  const bool block = mouse->GetDisjunctRowSelect() && !RowsPickedApart(g);
   if (block) mouse->SetDisjunctRowSelect(false);
   const auto restore = ScopeExit([&] {
     if (block) mouse->SetDisjunctRowSelect(true);
   });
-  g.CopySelectionToClipboard();
+  (g.*Action)();
 }
 
 void Undo(TDemoPageForm& P, const String&) {
@@ -430,9 +446,10 @@ const TDemoCommand Commands[] = {
     {u"Print", cgFile, akNone, nullptr, nullptr, Print},
     {u"Print preview", cgFile, akNone, nullptr, nullptr, ShowPreview},
     {u"Print settings", cgFile, akChoice, nullptr, PrintChoices, SetPrintSetting},
-    {u"Copy", cgEdit, akNone, nullptr, nullptr, CopySelection},
+    {u"Copy", cgEdit, akNone, nullptr, nullptr,
+     [](TDemoPageForm& P, const String&) { OnSelection(P, &G::CopySelectionToClipboard); }},
     {u"Cut", cgEdit, akNone, nullptr, nullptr,
-     [](TDemoPageForm& P, const String&) { Grid(P).CutSelectionToClipboard(); }},
+     [](TDemoPageForm& P, const String&) { OnSelection(P, &G::CutSelectionToClipboard); }},
     {u"Paste", cgEdit, akNone, nullptr, nullptr,
      [](TDemoPageForm& P, const String&) { Grid(P).PasteSelectionFromClipboard(); }},
     {u"Find and replace", cgEdit, akText, u"Find|Replace with", nullptr, FindAndReplace},

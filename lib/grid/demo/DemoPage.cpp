@@ -345,6 +345,12 @@ void ReportGrid(TNeoStringGrid* G) {
     std::printf(first ? "%d" : ",%d", r);
     first = false;
   }
+  // The cell an editor is open in, none when no editor shows.
+  const TWinControl* editor = G->GetCellEditor();
+  if (editor && editor->GetVisible())
+    std::printf(" Editing=%d,%d", G->GetCol(), G->GetRow());
+  else
+    std::printf(" Editing=");
   std::printf("\n");
   std::fflush(stdout);
 }
@@ -357,8 +363,7 @@ int FinishPage(const TDemoRun& ARun, TForm* Form, TActionRunner& Runner,
     Application->Run();
     return 0;
   }
-  if (!ARun.Actions.empty())
-    for (const std::string& action : SplitText(ARun.Actions, ',')) Runner.Run(action);
+  if (!ARun.Actions.empty()) Runner.RunAll(SplitText(ARun.Actions, ','));
   if (ARun.Report) {
     Report();
     // A context menu left open: its items, a checked one marked "*".

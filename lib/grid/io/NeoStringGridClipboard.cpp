@@ -535,13 +535,25 @@ struct TNeoStringGrid::TState::TClipboardWork {
     }
   }
 
-  // Empties every cell of R that may be written, registering each old text for undo.
-  void ClearWritable(const TGridRect& R) {
+  // The changes made until the result goes out of scope are one undo step.
+  auto UndoStep() {
     TNeoGridUndoRedo* undo = G.GetUndoRedo();
     if (undo) undo->StartSequence();
-    auto stop = ScopeExit([&] {
+    return ScopeExit([undo] {
       if (undo) undo->StopSequence();
     });
+  }
+
+  // Empties every cell of R that may be written, as one undo step.
+  void ClearWritable(const TGridRect& R) {
+    const auto step = UndoStep();
+    EmptyWritable(R);
+  }
+
+  // Empties every cell of R that may be written, registering each old text for undo; the caller
+  // brackets the undo step.
+  void EmptyWritable(const TGridRect& R) {
+    TNeoGridUndoRedo* undo = G.GetUndoRedo();
     for (Integer r = R.Top; r <= R.Bottom; ++r)
       for (Integer c = R.Left; c <= R.Right; ++c) {
         if (!Always() && !G.IsEditable(G.DisplToRealCol(c), r)) continue;
@@ -549,6 +561,13 @@ struct TNeoStringGrid::TState::TClipboardWork {
         if (undo) undo->RegisterChange(rc, G.DisplToRealRow(r), G.GetCellEx(rc, r), String());
         G.SetCellEx(rc, r, String());
       }
+  }
+
+  // The columns a copy of the rows picked apart takes (display columns): the selection's with the
+  // cell format, else every normal column.
+  std::pair<Integer, Integer> RowsApartCols() const {
+    if (Nav().GetAllowFmtClipboard()) return {G.GetSelection().Left, G.GetSelection().Right};
+    return {G.GetFixedCols(), G.GetColCount() - G.St().FFixedRightCols - 1};
   }
 
   void MarkModified(Integer Top, Integer Bottom) {
@@ -805,11 +824,12 @@ void TNeoStringGrid::CopySelectionToClipboard() {
   TState::TClipboardWork w{*this};
   const bool fmt = St().FNavigation->GetAllowFmtClipboard();
   if (St().FMouseActions->GetDisjunctRowSelect()) {
-    if (fmt)
+    if (fmt) {
       w.CopyRect(GetSelection(), false, false);
-    else
-      w.CopyRect(GridRectOf(GetFixedCols(), SaveStartRow(), GetColCount() - St().FFixedRightCols - 1, SaveEndRow()), true,
-                 false);
+    } else {
+      const auto [left, right] = w.RowsApartCols();
+      w.CopyRect(GridRectOf(left, SaveStartRow(), right, SaveEndRow()), true, false);
+    }
   } else if (St().FMouseActions->GetDisjunctColSelect() && !fmt) {
     w.CopyRect(GridRectOf(SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()), false, true);
   } else {
@@ -835,20 +855,15 @@ void TNeoStringGrid::CutSelectionToClipboard() {
   const bool persistent = St().FMouseActions->GetRowSelectPersistent();
   std::vector<Integer> removed;
   if (St().FMouseActions->GetDisjunctRowSelect()) {
-    // The rows picked apart are emptied as one undo step.
-    TNeoGridUndoRedo* undo = GetUndoRedo();
-    if (undo) undo->StartSequence();
-    auto stop = ScopeExit([&] {
-      if (undo) undo->StopSequence();
-    });
+    // The rows picked apart are emptied as one undo step, in the columns the copy took: a fixed
+    // column (a row's number) stays, as it is not on the clipboard. A merged block is emptied
+    // with the row of its base cell; the rows it covers below hold no text of their own.
+    const auto step = w.UndoStep();
+    const auto [left, right] = w.RowsApartCols();
     for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) {
       if (!GetRowSelect(persistent ? DisplToRealRow(r) : r)) continue;
-      if (undo)
-        for (Integer c = 0; c < GetColCount(); ++c) {
-          const Integer rc = DisplToRealCol(c);
-          undo->RegisterChange(rc, DisplToRealRow(r), GetCellEx(rc, r), String());
-        }
-      ClearRows(r, 1);
+      for (Integer c = left; c <= right; ++c)
+        if (!IsMergedNonBaseCell(DisplToRealCol(c), r)) w.EmptyWritable(GridRectOf(c, r, c, r));
       w.MarkModified(r, r);
       removed.push_back(r);
     }

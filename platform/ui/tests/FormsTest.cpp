@@ -196,6 +196,47 @@ TEST_F(FormsTest, ModalResultOfAButtonEndsShowModal) {
   EXPECT_FALSE(dlg->GetVisible());
 }
 
+// The key that answers a modal dialog (Return on its default button, Escape on its cancel button)
+// is the dialog's: the control that has the focus again once the dialog is gone hears nothing of
+// it, neither its repeats nor its characters nor its release, however long it was held. The next
+// key reaches it whole.
+TEST_F(FormsTest, TheKeyThatClosesAModalDialogDoesNotReachTheWindowBelow) {
+  TKeyForm k = Build();
+  std::vector<String> below;
+  k.Edit->OnKeyDown = [&](TObject*, Word& Key, TShiftState) { below.push_back(u"down " + IntToStr(Key)); };
+  k.Edit->OnKeyPress = [&](TObject*, Char& Key) { below.push_back(u"char " + IntToStr(Key)); };
+  k.Edit->OnKeyUp = [&](TObject*, Word& Key, TShiftState) { below.push_back(u"up " + IntToStr(Key)); };
+  k.Form->Show();
+  Pump();
+  ASSERT_TRUE(k.Edit->Focused());
+  for (const auto& [key, answer] : {std::pair{UINT{VK_RETURN}, mrOk}, std::pair{UINT{VK_ESCAPE}, mrCancel}}) {
+    SCOPED_TRACE(key);
+    TForm* dlg = NewForm(200, 80);
+    auto* ok = Add<TButton>(dlg, 10, 10, 75, 25);
+    ok->SetModalResult(mrOk);
+    ok->SetDefault(true);
+    auto* cancel = Add<TButton>(dlg, 95, 10, 75, 25);
+    cancel->SetModalResult(mrCancel);
+    cancel->SetCancel(true);
+    SetDialogObserver([key = key](TCustomForm*) {
+      Headless::KeyDown(key);
+      Headless::KeyDown(key);   // held: a repeat
+      Headless::KeyUp(key);
+    });
+    EXPECT_EQ(dlg->ShowModal(), answer);
+    SetDialogObserver(nullptr);
+    delete dlg;
+    Pump();
+    EXPECT_TRUE(k.Edit->Focused());
+    EXPECT_EQ(below, std::vector<String>{});
+    EXPECT_EQ(k.Clicks, std::vector<String>{});
+    EXPECT_EQ(k.Edit->GetText(), u"");
+  }
+  Press('A');
+  EXPECT_EQ(below, (std::vector<String>{u"down 65", u"char 97", u"up 65"}));
+  EXPECT_EQ(k.Edit->GetText(), u"a");
+}
+
 TEST_F(FormsTest, AnExceptionInAClickHandlerShowsTheErrorBoxAndTheLoopGoesOn) {
   Application->SetTitle(u"Update Zelk");
   TKeyForm k = Build();

@@ -177,6 +177,75 @@ TEST_F(WinTest, KeyMessagesCarryScanCodesAndFlagsAsThePlatformLaysThemOut) {
   DestroyWindow(w);
 }
 
+// A key pressed in a window that closes on it (Return on a dialog's OK) belongs to that window:
+// its repeats, its characters and its release reach no other window, whichever holds the focus
+// once it is gone; the next key does. A window that only hides within its own top-level window
+// (an editor closing into its grid) passes the rest of the key on to the focus.
+TEST_F(WinTest, AKeyPressedInAWindowThatClosesOnItReachesNoOtherWindow) {
+  struct TCase {
+    const char* Name;
+    bool Destroy;   // the dialog is destroyed, else hidden
+  } cases[] = {{"hidden", false}, {"destroyed", true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    HWND below = TopLevel(0, 0, 300, 300);
+    HWND edit = Child(below, 10, 10, 100, 20);
+    HWND dialog = TopLevel(50, 50, 200, 100);
+    HWND ok = Child(dialog, 10, 10, 80, 20);
+    Headless::RunUntilIdle();
+    SetFocus(ok);
+    Handlers()[{ok, WM_KEYDOWN}] = [&](HWND, UINT, WPARAM w, LPARAM) {
+      if (w == VK_RETURN) {
+        if (c.Destroy)
+          DestroyWindow(dialog);
+        else
+          ShowWindow(dialog, SW_HIDE);
+        SetFocus(edit);
+      }
+      return LRESULT{0};
+    };
+    Log().clear();
+    Headless::KeyDown(VK_RETURN);
+    Headless::KeyDown(VK_RETURN);   // held: a repeat
+    Headless::KeyUp(VK_RETURN);
+    Headless::RunUntilIdle();
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(Count(WM_KEYDOWN, ok), 1);
+    EXPECT_TRUE(Only({WM_KEYDOWN, WM_KEYUP, WM_CHAR}, edit).empty());
+    EXPECT_TRUE(Only({WM_KEYDOWN, WM_KEYUP, WM_CHAR}, below).empty());
+    EXPECT_FALSE(GetKeyState(VK_RETURN) & 0x8000);
+    // The next press of the same key goes to the focus whole.
+    Log().clear();
+    Headless::KeyPress(VK_RETURN);
+    Headless::RunUntilIdle();
+    auto keys = Only({WM_KEYDOWN, WM_CHAR, WM_KEYUP}, edit);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].Msg, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(keys[1].Msg, static_cast<UINT>(WM_CHAR));
+    EXPECT_EQ(keys[2].Msg, static_cast<UINT>(WM_KEYUP));
+    Handlers().clear();
+    if (!c.Destroy) DestroyWindow(dialog);
+    DestroyWindow(below);
+  }
+  // An editor hiding itself on a key hands the focus to its parent in the same window, which
+  // hears the key's release.
+  HWND grid = TopLevel(0, 0, 300, 300);
+  HWND editor = Child(grid, 10, 10, 100, 20);
+  Headless::RunUntilIdle();
+  SetFocus(editor);
+  Handlers()[{editor, WM_KEYDOWN}] = [&](HWND, UINT, WPARAM, LPARAM) {
+    ShowWindow(editor, SW_HIDE);
+    return LRESULT{0};
+  };
+  Log().clear();
+  Headless::KeyPress(VK_DOWN);
+  Headless::RunUntilIdle();
+  EXPECT_EQ(GetFocus(), grid);
+  EXPECT_EQ(Count(WM_KEYDOWN, editor), 1);
+  EXPECT_EQ(Count(WM_KEYUP, grid), 1);
+  DestroyWindow(grid);
+}
+
 TEST_F(WinTest, TranslateMessageMakesOneCharPerUtf16UnitAndAltMakesSystemKeys) {
   HWND w = TopLevel(0, 0, 100, 100);
   Headless::RunUntilIdle();

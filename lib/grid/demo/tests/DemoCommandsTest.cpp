@@ -440,6 +440,100 @@ TEST(DemoCommands, CutTakesTheSelectionAndUndoBringsBackWhatACommandChanged) {
   EXPECT_EQ(CsvRows(dir / "undone.csv"), CsvRows(dir / "before.csv"));
 }
 
+// The default page selects rows apart with Ctrl+click, and a click puts its own row into that
+// row selection while the arrow keys put none. Cut (the menu or Ctrl+X) takes what is selected
+// however it was selected: a cell as that cell, a block as that block, the rows picked apart
+// whole but for their Nr (the fixed column, which the clipboard does not take either) and the
+// part of the 2 x 2 block that only covers a picked row. The clipboard holds what was emptied: a
+// paste elsewhere writes that and nothing more. Undo brings every cell back.
+TEST(DemoCommands, CutOnTheDefaultPageTakesWhatIsSelectedHoweverItWasSelected) {
+  const fs::path dir = RunFolder("cut-default");
+  const std::string page = "--rows 8";
+  // Every column of a row but Nr (0), Aktion (7, empty) and the columns in Skip.
+  auto rowCells = [](std::size_t Row, std::vector<std::size_t> Skip) {
+    std::vector<std::pair<std::size_t, std::size_t>> cells;
+    for (std::size_t c = 1; c < 12; ++c)
+      if (c != 7 && std::find(Skip.begin(), Skip.end(), c) == Skip.end()) cells.push_back({Row, c});
+    return cells;
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> apart = rowCells(2, {});
+  for (const auto& cell : rowCells(4, {5, 6})) apart.push_back(cell);
+  struct TCase {
+    std::string Actions;
+    std::vector<std::pair<std::size_t, std::size_t>> Emptied;  // (row, column) cleared
+  };
+  const TCase cases[] = {
+      {"click:3:2,menu:Cut", {{2, 3}}},
+      {"key:down,key:right,key:right,menu:Cut", {{2, 3}}},
+      {"click:3:2,key:ctrl+x", {{2, 3}}},
+      {"click:3:2,shift-click:4:3,menu:Cut", {{2, 3}, {2, 4}, {3, 3}, {3, 4}}},
+      {"click:3:2,ctrl-click:3:4,menu:Cut", apart},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Actions);
+    const TDemoOutcome run = RunCommands(dir, page,
+                                         "menu:Save as CSV:DIR/before.csv," + c.Actions +
+                                             ",menu:Save as CSV:DIR/cut.csv,menu:Undo,"
+                                             "menu:Save as CSV:DIR/undone.csv");
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    std::vector<std::vector<std::string>> expected;
+    for (const std::string& line : Lines(CsvRows(dir / "before.csv"))) expected.push_back(Cells(line));
+    ASSERT_EQ(expected.size(), 9u);
+    for (const auto& [row, col] : c.Emptied) {
+      ASSERT_FALSE(expected[row][col].empty()) << "row " << row << " column " << col;
+      expected[row][col].clear();
+    }
+    std::vector<std::vector<std::string>> cut;
+    for (const std::string& line : Lines(CsvRows(dir / "cut.csv"))) cut.push_back(Cells(line));
+    EXPECT_EQ(cut, expected);
+    EXPECT_EQ(CsvRows(dir / "undone.csv"), CsvRows(dir / "before.csv"));
+  }
+  // A clicked cell cut and pasted into row 6: that cell arrives there, the rest of row 6 stays.
+  const TDemoOutcome moved = RunCommands(
+      dir, page,
+      "menu:Save as CSV:DIR/before.csv,click:3:2,menu:Cut,click:3:6,menu:Paste,"
+      "menu:Save as CSV:DIR/moved.csv");
+  ASSERT_TRUE(moved.Run.Succeeded()) << moved.Command << "\n" << moved.Run.Output;
+  std::vector<std::vector<std::string>> expected;
+  for (const std::string& line : Lines(CsvRows(dir / "before.csv"))) expected.push_back(Cells(line));
+  ASSERT_EQ(expected.size(), 9u);
+  expected[6][3] = expected[2][3];
+  expected[2][3].clear();
+  std::vector<std::vector<std::string>> after;
+  for (const std::string& line : Lines(CsvRows(dir / "moved.csv"))) after.push_back(Cells(line));
+  EXPECT_EQ(after, expected);
+}
+
+// File > Open CSV as a person reaches it: the menu key, the arrow keys and Return through the
+// menus, the file's name typed into the file dialog and Return. The Return that closed the dialog
+// belongs to the dialog: its release does not reach the grid below, which opens no editor (the
+// page had a cell clicked before, so the grid edits on a key of its own). A click and a save then
+// write the file as it was.
+TEST(DemoCommands, TheKeyThatClosesTheFileDialogDoesNotReachTheGrid) {
+  const fs::path dir = RunFolder("open-dialog");
+  {
+    std::ofstream csv(dir / "in.csv", std::ios::binary);
+    csv << "Name,Ort,Zahl\r\nx,y,z\r\np,q,r\r\nu,v,w\r\n";
+  }
+  const std::string open =
+      "click:3:3,key:apps,key:down,key:enter,key:down,key:enter,type:DIR/in.csv,key:enter";
+  const TDemoOutcome opened = RunCommands(dir, "--rows 8", open);
+  ASSERT_TRUE(opened.Run.Succeeded()) << opened.Command << "\n" << opened.Run.Output;
+  EXPECT_EQ(opened.Field("Headers"), "Name,Ort,Zahl") << opened.Run.Output;
+  EXPECT_EQ(opened.Field("Selection"), "0,1,0,1") << opened.Run.Output;
+  ASSERT_NE(opened.Run.Output.find(" Editing="), std::string::npos) << opened.Run.Output;
+  EXPECT_EQ(opened.Field("Editing"), "") << opened.Run.Output;
+  const TDemoOutcome saved =
+      RunCommands(dir, "--rows 8", open + ",click:2:3,menu:Save as CSV:DIR/out.csv");
+  ASSERT_TRUE(saved.Run.Succeeded()) << saved.Command << "\n" << saved.Run.Output;
+  EXPECT_EQ(CsvRows(dir / "out.csv"), CsvRows(dir / "in.csv"));
+  // A run whose actions leave the dialog open ends, failed, instead of waiting for a person.
+  const TDemoOutcome left = RunCommands(dir, "--rows 8", "key:apps,key:down,key:enter,key:down,key:enter");
+  EXPECT_TRUE(left.Run.Failed()) << left.Run.Output;
+  EXPECT_NE(left.Run.Output.find("the actions end with the dialog \"Open CSV\" open"), std::string::npos)
+      << left.Run.Output;
+}
+
 // The drag-and-drop page: rows dragged from window A into window B arrive whole, their Nr (the
 // fixed column) too, and leave A; with Ctrl they are copied.
 TEST(DemoCommands, RowsDraggedBetweenTheWindowsArriveWithTheirNr) {

@@ -988,6 +988,45 @@ TEST_F(NeoStringGridClipboard, CutWithRemoveTakesOutTheSelectedRows) {
   EXPECT_EQ(UTF8Encode(ClipText()), "1\t\t\t\r\n2\t\t\t\r\n");
 }
 
+// Rows picked apart are cut in the columns their copy takes: the fixed column (a row's number)
+// stays, as does a read-only cell, and a merged block whose base row is not picked keeps its
+// text. Undo brings back every cell the cut emptied.
+TEST_F(NeoStringGridClipboard, CutOfRowsPickedApartEmptiesWhatTheCopyTook) {
+  TNeoGridUndoRedo undo(nullptr);
+  G->SetUndoRedo(&undo);
+  G->SetFixedCols(1);
+  G->SetFixedRows(1);
+  for (Integer r = 0; r < 6; ++r) {
+    const String n = IntToStr(r);
+    Row(G, r, {u"n" + n, u"b" + n, u"c" + n, u"d" + n});
+  }
+  G->MergeCells(2, 1, 1, 2);   // c1 over rows 1 and 2
+  G->SetReadOnly(3, 4, true);
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  G->SetRowSelect(2, true);
+  G->SetRowSelect(4, true);
+  Select(1, 4, 1, 4);
+  std::vector<std::vector<String>> before;
+  for (Integer r = 0; r < 6; ++r) before.push_back({G->GetCells(0, r), G->GetCells(1, r), G->GetCells(2, r), G->GetCells(3, r)});
+  G->CutSelectionToClipboard();
+  const std::string clip = UTF8Encode(ClipText());
+  EXPECT_NE(clip.find("b2"), std::string::npos) << clip;
+  EXPECT_NE(clip.find("b4\tc4\td4"), std::string::npos) << clip;
+  EXPECT_EQ(clip.find("n2"), std::string::npos) << clip;
+  EXPECT_EQ(clip.find("b3"), std::string::npos) << clip;
+  std::vector<std::vector<String>> expected = before;
+  for (auto [c, r] : {std::pair{1, 2}, {3, 2}, {1, 4}, {2, 4}}) expected[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].clear();
+  std::vector<std::vector<String>> after;
+  for (Integer r = 0; r < 6; ++r) after.push_back({G->GetCells(0, r), G->GetCells(1, r), G->GetCells(2, r), G->GetCells(3, r)});
+  EXPECT_EQ(after, expected);
+  EXPECT_EQ(G->GetCellEx(2, 2), u"c1") << "the merged block over rows 1 and 2";
+  undo.Undo();
+  std::vector<std::vector<String>> undone;
+  for (Integer r = 0; r < 6; ++r) undone.push_back({G->GetCells(0, r), G->GetCells(1, r), G->GetCells(2, r), G->GetCells(3, r)});
+  EXPECT_EQ(undone, before);
+  G->SetUndoRedo(nullptr);
+}
+
 TEST_F(NeoStringGridClipboard, MeasuredTextCountsFieldsAndLines) {
   EXPECT_EQ(G->MeasureClipboardText(u"a\tb\tc\r\nd\r\n"), (TPoint{3, 1}));
   EXPECT_EQ(G->MeasureClipboardText(u"a\r\nb\r\nc"), (TPoint{1, 2}));
