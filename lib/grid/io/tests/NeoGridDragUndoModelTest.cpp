@@ -4,6 +4,8 @@
 // from grids that drag whole rows out and insert them where they are dropped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "lib/grid/io/NeoGridDragDrop.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/Headless.h"
 #include "platform/win/Ole2.h"
 
