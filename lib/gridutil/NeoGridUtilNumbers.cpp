@@ -230,6 +230,20 @@ String ToInvariantNumberText(StringView Text) {
   return DotDecimalText(Text);
 }
 
+String ToDotCommaNumberText(StringView Text) {
+  const Char decimal = LocaleDecimalSeparator();
+  const Char thousand = LocaleThousandSeparator();
+  if (!MadeOfDecimalChars(Text, decimal, thousand)) return String(Text);
+  const Integer kind = ClassifyNumberText(Text);
+  if (kind != ntInteger && kind != ntDecimal) return String(Text);
+  String result(Text);
+  for (Char& c : result) {
+    if (c == decimal) c = u'.';
+    else if (c == thousand) c = u',';
+  }
+  return result;
+}
+
 String ToLocaleNumberText(StringView Text) {
   String result(Text);
   if (!MadeOfDecimalChars(Text, u'.', u',')) return result;

@@ -62,6 +62,10 @@ String NormalizeNumberText(StringView Text);
 // An integer or decimal number text with its thousand separators removed and '.' as decimal
 // separator; other texts unchanged.
 String ToInvariantNumberText(StringView Text);
+// An integer or decimal number text with '.' as decimal separator and ',' as thousand separator,
+// each separator kept where it stands: ToLocaleNumberText gives the text back under the same
+// settings, thousand separators and all. Other texts unchanged.
+String ToDotCommaNumberText(StringView Text);
 // A number text written with '.' decimals and ',' thousands in the locale's decimal and thousand
 // separators; other texts unchanged.
 String ToLocaleNumberText(StringView Text);

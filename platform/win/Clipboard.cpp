@@ -199,9 +199,8 @@ void OnClipboardForeignChange() {
 std::vector<std::string> ClipboardMimeTypes() { return MimeTypesOfFormats(SharedFormats()); }
 
 std::optional<std::string> ClipboardBytes(const std::string& mime) {
-  for (UINT f : SharedFormats())
-    if (Listed(MimeTypesOfFormat(f), mime))
-      if (std::optional<std::string> bytes = EncodeForMime(f, C().Data[f], mime)) return bytes;
+  for (UINT f : FormatsGivingMime(SharedFormats(), mime))
+    if (std::optional<std::string> bytes = EncodeForMime(f, C().Data[f], mime)) return bytes;
   return std::nullopt;
 }
 

@@ -509,6 +509,13 @@ std::vector<std::string> MimeTypesOfFormats(const std::vector<UINT>& formats) {
   return mimes;
 }
 
+std::vector<UINT> FormatsGivingMime(const std::vector<UINT>& formats, std::string_view mime) {
+  std::vector<UINT> giving;
+  for (UINT f : FormatsOfMimeTypes({std::string(mime)}))
+    if (std::find(formats.begin(), formats.end(), f) != formats.end()) giving.push_back(f);
+  return giving;
+}
+
 std::optional<std::string> EncodeForMime(UINT format, HGLOBAL data, std::string_view mime) {
   if (!data) return std::nullopt;
   std::string block = BlockBytes(data);
@@ -542,9 +549,7 @@ std::vector<UINT> FormatsOfDataObject(IDataObject* data) {
 }
 
 std::optional<std::string> DataObjectBytes(IDataObject* data, const std::vector<UINT>& formats, std::string_view mime) {
-  for (UINT format : formats) {
-    std::vector<std::string> mimes = MimeTypesOfFormat(format);
-    if (std::find(mimes.begin(), mimes.end(), mime) == mimes.end()) continue;
+  for (UINT format : FormatsGivingMime(formats, mime)) {
     FORMATETC f;
     f.cfFormat = static_cast<CLIPFORMAT>(format);
     STGMEDIUM m;

@@ -22,6 +22,10 @@ std::vector<std::string> MimeTypesOfFormat(UINT format);
 std::vector<UINT> FormatsOfMimeTypes(const std::vector<std::string>& mimes);
 // The MIME types a data object listing `formats` is offered as, each once.
 std::vector<std::string> MimeTypesOfFormats(const std::vector<UINT>& formats);
+// Those of `formats` that give `mime`, in the type's order of preference (not the order of the
+// list): a text type comes from the Unicode text before the ANSI one, which may have lost
+// characters.
+std::vector<UINT> FormatsGivingMime(const std::vector<UINT>& formats, std::string_view mime);
 
 // The bytes `mime` carries for a block of `format`; nullopt where the pair does not convert or the
 // data does not fit the type (a file list asked for as a web address).
@@ -37,7 +41,8 @@ IEnumFORMATETC* NewFormatEnumerator(std::vector<UINT> formats);
 
 // The formats of a data object as it lists them for DATADIR_GET.
 std::vector<UINT> FormatsOfDataObject(IDataObject* data);
-// What `data` gives for `mime` from the first of its formats that converts; nullopt for none.
+// What `data` gives for `mime` from the first of its formats that converts, in the type's order of
+// preference; nullopt for none.
 std::optional<std::string> DataObjectBytes(IDataObject* data, const std::vector<UINT>& formats, std::string_view mime);
 
 // A data object (one reference) offering the formats of `mimes`; GetData asks `fetch` for the

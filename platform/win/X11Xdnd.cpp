@@ -53,6 +53,8 @@ public:
 
   void OnStatus(const XClientMessageEvent& m);
   void OnFinished(const XClientMessageEvent& m);
+  // The target was handed the data in one of the drag's types.
+  void Delivered() { FDelivered = true; }
 
   IDataObject* Data() const { return FData.Get(); }
   const std::vector<UINT>& Formats() const { return FFormats; }
@@ -69,6 +71,8 @@ private:
   Time FStamp = CurrentTime;
   ::Window FTarget = 0;
   long FTargetVersion = 0;
+  bool FTargetOwn = false;    // a window of ours: its drop reads the data object itself
+  bool FDelivered = false;    // the (other program's) target read the data
   bool FWaitingStatus = false;
   bool FAccepted = false;
   bool FWantPositions = true;
@@ -375,6 +379,7 @@ public:
     std::optional<std::string> bytes = DataObjectBytes(FSource->Data(), FSource->Formats(), AtomName(target));
     if (!bytes) return false;
     Sel.SendBytes(requestor, property, target, std::move(*bytes));
+    FSource->Delivered();
     return true;
   }
 
@@ -464,6 +469,8 @@ DWORD TXdndSource::Move(POINT screen, DWORD keyState, DWORD okEffects) {
     if (!target) return DROPEFFECT_NONE;
     FTarget = target;
     FTargetVersion = version;
+    FTargetOwn = X.Host.OwnWindow(target) != nullptr;
+    FDelivered = false;
     FAccepted = false;
     FWantPositions = true;
     FEffect = DROPEFFECT_NONE;
@@ -521,6 +528,9 @@ DWORD TXdndSource::Drop(POINT screen, DWORD keyState, DWORD okEffects) {
   bool finished = X.WaitFor([this] { return FFinished || !FTarget; }, kFinishWaitMs);
   FTarget = 0;
   if (!finished || !FFinishedOk) return DROPEFFECT_NONE;
+  // Another program that says it took the drop without having read the data took nothing: a
+  // move would lose what was dragged.
+  if (!FTargetOwn && !FDelivered) return DROPEFFECT_NONE;
   if (FTargetVersion >= 5 && FFinishedAction) effect = X.EffectOf(FFinishedAction);
   return effect & okEffects;
 }

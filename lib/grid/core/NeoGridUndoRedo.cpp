@@ -8,6 +8,7 @@
 
 #include "lib/grid/core/NeoBaseGrid.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/io/NeoGridRowStepsInternal.h"
 #include "platform/rtl/HugePages.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
@@ -72,6 +73,8 @@ struct TNeoGridUndoRedo::TRecords {
     // A cell's text holds at most 2^32 - 1 units (the grid's cell store counts them so).
     std::uint32_t OrigLength, ValueLength;
     Integer Col, Row;
+    // The count of a step of rows (see the header); 0 otherwise.
+    Integer Rows;
     bool SequenceStart, SequenceStop;
   };
   // The first block of texts; the next ones a huge page each (or as long as the texts they take).
@@ -99,6 +102,8 @@ struct TNeoGridUndoRedo::TRecords {
       Chunks[at / ChunkRecords].As<TRecord>()[at % ChunkRecords] = R;
       ++Size;
     }
+    // The records from N on dropped.
+    void DropFrom(std::size_t N) { Size = std::min(Size, N); }
     void DropFirst() {
       --Size;
       if (++First == ChunkRecords) {
@@ -143,7 +148,8 @@ struct TNeoGridUndoRedo::TRecords {
   // Items ever appended: the collection numbers its items by it.
   Integer Appended = 0;
 
-  void Append(Integer ACol, Integer ARow, StringView OldValue, StringView NewValue, bool Start, bool Stop) {
+  void Append(Integer ACol, Integer ARow, StringView OldValue, StringView NewValue, bool Start, bool Stop,
+              Integer Rows) {
     const std::size_t units = OldValue.size() + NewValue.size();
     if (units > Size - Used) {
       Size = std::max(Blocks.empty() ? BlockUnits : HugeBlockUnits, units);
@@ -163,6 +169,7 @@ struct TNeoGridUndoRedo::TRecords {
                       .ValueLength = static_cast<std::uint32_t>(NewValue.size()),
                       .Col = ACol,
                       .Row = ARow,
+                      .Rows = Rows,
                       .SequenceStart = Start,
                       .SequenceStop = Stop});
     Used += units;
@@ -197,6 +204,7 @@ struct TNeoGridUndoRedo::TEntry {
   Integer Col, Row;
   StringView OrigValue, Value;
   bool SequenceStart, SequenceStop;
+  Integer Rows;
 };
 
 TNeoGridUndoRedo::TNeoGridUndoRedo(TComponent* AOwner)
@@ -229,16 +237,31 @@ TNeoGridUndoRedo::TEntry TNeoGridUndoRedo::Entry(Integer Index) const {
     // Out of range as the collection answers it (a handler of OnUndo may have emptied the list).
     if (Index < 0 || Index >= Count()) TList::Error(u"List index out of bounds (%d)", Index);
     const TRecords::TRecord& r = FRecords->Items[static_cast<std::size_t>(Index)];
-    return TEntry{r.Col, r.Row, FRecords->Orig(r), FRecords->Value(r), r.SequenceStart, r.SequenceStop};
+    return TEntry{r.Col, r.Row, FRecords->Orig(r), FRecords->Value(r), r.SequenceStart, r.SequenceStop, r.Rows};
   }
   const TUndoRedoItem* i = FItems->Item(Index);
-  return TEntry{i->GetCol(), i->GetRow(), i->GetOrigValue(), i->GetValue(), i->GetSequenceStart(), i->GetSequenceStop()};
+  return TEntry{i->GetCol(),           i->GetRow(),          i->GetOrigValue(), i->GetValue(),
+                i->GetSequenceStart(), i->GetSequenceStop(), i->GetRows()};
+}
+
+// Undone items stay below a new one, and a later Undo walks over them again: rows would be taken
+// out or put in a second time, where other rows now are. Undone steps of rows therefore go, with
+// whatever else was undone.
+void TNeoGridUndoRedo::DropUndoneRows() {
+  if (FLevel < 0 || FLevel >= Count()) return;
+  bool rows = false;
+  for (Integer i = FLevel; i < Count() && !rows; ++i) rows = Entry(i).Rows != 0;
+  if (!rows) return;
+  if (FRecords) FRecords->Items.DropFrom(static_cast<std::size_t>(FLevel));
+  else
+    while (FItems->GetCount() > FLevel) FItems->Delete(FItems->GetCount() - 1);
 }
 
 void TNeoGridUndoRedo::Append(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue, bool Start,
-                              bool Stop) {
+                              bool Stop, Integer Rows) {
+  DropUndoneRows();
   if (FRecords) {
-    FRecords->Append(ACol, ARow, OldValue, NewValue, Start, Stop);
+    FRecords->Append(ACol, ARow, OldValue, NewValue, Start, Stop, Rows);
   } else {
     auto* item = static_cast<TUndoRedoItem*>(FItems->Add());
     item->SetCol(ACol);
@@ -247,6 +270,7 @@ void TNeoGridUndoRedo::Append(Integer ACol, Integer ARow, const String& OldValue
     item->SetOrigValue(OldValue);
     item->SetSequenceStart(Start);
     item->SetSequenceStop(Stop);
+    item->SetRows(Rows);
   }
   FLevel = Count();
 }
@@ -264,6 +288,7 @@ void TNeoGridUndoRedo::MakeItems() const {
     item->SetOrigValue(String(records->Orig(r)));
     item->SetSequenceStart(r.SequenceStart);
     item->SetSequenceStop(r.SequenceStop);
+    item->SetRows(r.Rows);
   });
 }
 
@@ -272,12 +297,26 @@ TUndoRedoCollection* TNeoGridUndoRedo::GetItems() const {
   return FItems.get();
 }
 
-void TNeoGridUndoRedo::RegisterChange(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue) {
+void TNeoGridUndoRedo::AppendStep(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue,
+                                  Integer Rows) {
+  DropUndoneRows();
   if (FMaxLevel > 0 && Count() >= FMaxLevel) {
     if (FRecords) FRecords->DropFirst();
     else FItems->Delete(0);
   }
-  Append(ACol, ARow, OldValue, NewValue, false, false);
+  Append(ACol, ARow, OldValue, NewValue, false, false, Rows);
+}
+
+void TNeoGridUndoRedo::RegisterChange(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue) {
+  AppendStep(ACol, ARow, OldValue, NewValue, 0);
+}
+
+void TNeoGridUndoRedo::RegisterRowsCame(Integer ARow, Integer ACount, const String& Cells) {
+  if (ACount > 0) AppendStep(-1, ARow, String(), Cells, ACount);
+}
+
+void TNeoGridUndoRedo::RegisterRowsWent(Integer ARow, Integer ACount, const String& Cells) {
+  if (ACount > 0) AppendStep(-1, ARow, Cells, String(), -ACount);
 }
 
 void TNeoGridUndoRedo::RowsMoved(const std::function<Integer(Integer)>& NewRow) {
@@ -345,6 +384,15 @@ void TNeoGridUndoRedo::WriteBack(const TNeoGridUndoRedoEvent& Event, const TEntr
   else FGrid->SetCellEx(Item.Col, shown, Held);
 }
 
+void TNeoGridUndoRedo::ApplyRows(const TEntry& Item, bool Undoing) {
+  auto* grid = dynamic_cast<TNeoStringGrid*>(FGrid);
+  if (!grid) return;
+  const bool came = Item.Rows > 0;
+  const Integer count = came ? Item.Rows : -Item.Rows;
+  if (came == Undoing) gridrows::TakeRowsOut(*grid, Item.Row, count);
+  else gridrows::PutRowsIn(*grid, Item.Row, String(Undoing ? Item.OrigValue : Item.Value));
+}
+
 // The current cell moves to the change's cell when it is in view; it returns the display row
 // moved to (-1: none).
 Integer TNeoGridUndoRedo::MoveTo(Integer ACol, Integer ARow) {
@@ -392,7 +440,8 @@ void TNeoGridUndoRedo::ApplySequence(bool Undoing) {
         const TEntry item = Entry(FLevel - 1);
         if (item.SequenceStart) break;
         // A marker of another sequence inside (its start dropped) changes no cell.
-        if (item.Col >= 0) write(OnUndo, item, item.OrigValue, FLevel - 1);
+        if (item.Rows != 0) ApplyRows(item, true);
+        else if (item.Col >= 0) write(OnUndo, item, item.OrigValue, FLevel - 1);
         --FLevel;
       }
       // Steps over the start marker; without one the walk ended at the first item.
@@ -403,7 +452,8 @@ void TNeoGridUndoRedo::ApplySequence(bool Undoing) {
         const Integer index = FLevel++;
         const TEntry change = Entry(index);
         if (change.SequenceStop) break;
-        if (change.Col >= 0) write(OnRedo, change, change.Value, index);
+        if (change.Rows != 0) ApplyRows(change, false);
+        else if (change.Col >= 0) write(OnRedo, change, change.Value, index);
       }
     }
   }
@@ -419,7 +469,10 @@ void TNeoGridUndoRedo::Undo() {
     ApplySequence(true);
     return;
   }
-  if (item.Col >= 0) {
+  if (item.Rows != 0) {
+    ApplyRows(item, true);
+    FGrid->Invalidate();
+  } else if (item.Col >= 0) {
     String held;
     WriteBack(OnUndo, item, item.OrigValue, true, held);
     if (const Integer shown = MoveTo(item.Col, item.Row); shown >= 0) FGrid->RepaintCell(FGrid->GetCol(), shown);
@@ -433,6 +486,11 @@ void TNeoGridUndoRedo::Redo() {
   const TEntry item = Entry(FLevel - 1);
   if (item.SequenceStart) {
     ApplySequence(false);
+    return;
+  }
+  if (item.Rows != 0) {
+    ApplyRows(item, false);
+    FGrid->Invalidate();
     return;
   }
   if (item.Col < 0) return;

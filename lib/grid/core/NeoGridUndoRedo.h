@@ -3,6 +3,15 @@
 // start and stop markers (items with Col = Row = -1). A change names its cell by real column and
 // real row (rows out of view counted), as the grid's operations register it.
 //
+// Besides cells, a step may name whole rows that came into the grid or went out of it (a drop
+// inserts rows, a drag that moved rows out removes them): its Col is -1, its Row the first of the
+// rows, Rows their count (positive: they came, negative: they went), and the rows' cells in the
+// grid's own form are its Value (came) or OrigValue (went). Undo takes rows that came out again and
+// puts rows that went back; Redo the other way round. As for cells, a step names the rows by the
+// index they had when it was made, which holds again once the steps after it are undone. A new item
+// registered while steps of rows are undone drops the undone items, which Undo would otherwise
+// walk over a second time.
+//
 // The list keeps its items as records (a cell and the place of its two texts, the texts one after
 // the other in blocks of characters) until Items is first asked for: a replace over a million
 // cells then costs no object and no allocation per cell. Items makes the collection's items from
@@ -33,8 +42,12 @@ public:
   void SetSequenceStart(bool Value) { FSequenceStart = Value; }
   bool GetSequenceStop() const { return FSequenceStop; }
   void SetSequenceStop(bool Value) { FSequenceStop = Value; }
+  // The rows of a step of rows (see above); 0 for a cell or a marker.
+  Integer GetRows() const { return FRows; }
+  void SetRows(Integer Value) { FRows = Value; }
 
 private:
+  Integer FRows = 0;
   Integer FRow = 0;
   Integer FCol = 0;
   String FValue;
@@ -62,6 +75,10 @@ public:
   virtual void RegisterChange(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue);
   virtual void StartSequence();
   virtual void StopSequence();
+  // ACount rows from ARow came into the grid holding Cells, or went out of it holding Cells (the
+  // grid's own form of the rows' cells).
+  void RegisterRowsCame(Integer ARow, Integer ACount, const String& Cells);
+  void RegisterRowsWent(Integer ARow, Integer ACount, const String& Cells);
 
   void Undo();
   void Redo();
@@ -95,8 +112,16 @@ private:
 
   Integer Count() const;
   TEntry Entry(Integer Index) const;
-  // Appends an item (a marker with Start or Stop) and makes Level the item count.
-  void Append(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue, bool Start, bool Stop);
+  // Appends an item (a marker with Start or Stop, a step of rows with Rows) and makes Level the item
+  // count.
+  void Append(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue, bool Start, bool Stop,
+              Integer Rows = 0);
+  // The undone items (above Level) dropped where one of them is a step of rows (see above).
+  void DropUndoneRows();
+  // A step that counts against MaxLevel (a change or a step of rows).
+  void AppendStep(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue, Integer Rows);
+  // The rows of a step of rows taken out or put back, as Undo (Undoing) or Redo does.
+  void ApplyRows(const TEntry& Item, bool Undoing);
   void MakeItems() const;
   // Fires the event and writes the text (copied first into Held, out of the list's reach).
   void WriteBack(const TNeoGridUndoRedoEvent& Event, const TEntry& Item, StringView Text, bool CheckBoxes,

@@ -17,6 +17,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
+#include "lib/grid/io/NeoGridRowStepsInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
@@ -496,10 +497,11 @@ bool TNeoStringGrid::TState::MoveOleDragStart(Integer ACol, Integer ARow, Intege
         Integer dy = settings->GetDeltaY();
         bool disjunct = FMouseActions->GetDisjunctRowSelect();
         if (drag.OleRemoveRows && Grid->GetOptions().Contains(goRowSelect)) {
+          // The rows that went are the grid's last undo step: Undo puts them back.
           if (disjunct)
-            Grid->RemoveSelectedRows();
+            gridrows::TakeRowsSelectedApartOutUndoably(*Grid);
           else
-            Grid->DeleteRowRange(FDropSelection.Top + dy, FDropSelection.Bottom - FDropSelection.Top + 1);
+            gridrows::TakeRowsOutUndoably(*Grid, FDropSelection.Top + dy, FDropSelection.Bottom - FDropSelection.Top + 1);
         } else if (disjunct) {
           Grid->ClearSelection();
         } else {

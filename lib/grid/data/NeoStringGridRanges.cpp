@@ -11,6 +11,7 @@
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/io/NeoGridRowStepsInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -45,20 +46,8 @@ std::vector<bool> TNeoStringGrid::TState::NormalRowFlags() {
 void TNeoStringGrid::RemoveSelectedRows() {
   BeginUpdate();
   const auto endUpdate = ScopeExit([&] { EndUpdate(); });
-  const Integer first = GetFixedRows();
   if (St().FMouseActions->GetDisjunctRowSelect()) {
-    const std::vector<bool> selected = St().NormalRowFlags();
-    // From the bottom up, one removal per run of selected rows.
-    Integer runEnd = -1;
-    for (Integer r = first + static_cast<Integer>(selected.size()) - 1; r >= first; --r) {
-      if (selected[static_cast<std::size_t>(r - first)]) {
-        if (runEnd < 0) runEnd = r;
-      } else if (runEnd >= 0) {
-        DeleteRowRange(r + 1, runEnd - r);
-        runEnd = -1;
-      }
-    }
-    if (runEnd >= 0) DeleteRowRange(first, runEnd - first + 1);
+    gridrows::ForRunsSelectedApart(*this, [this](Integer At, Integer N) { DeleteRowRange(At, N); });
     ResetRowSelect();
     return;
   }

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoArrowWindow.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
 #include "lib/grid/io/NeoGridBinStream.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
+#include "lib/grid/io/NeoGridRowStepsInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/BinaryFiler.h"
@@ -19,6 +21,42 @@ namespace {
 
 // Pixels from the top edge of a grid without fixed rows that scroll a hovering drag up.
 constexpr Integer TopScrollMargin = 8;
+
+// A drop that inserts rows (Inserting) is one undo step: the rows came holding what the drop wrote
+// into them, and Undo takes them out again. Meanwhile the grid keeps no steps of its own (the cells
+// a paste notes). A drop that ends before its rows are written leaves steps that no longer name
+// their cells: they go. A drop into rows that were there keeps the steps of its writes.
+class TRowsCameStep {
+public:
+  TRowsCameStep(TNeoStringGrid& AGrid, bool Inserting)
+      : FGrid(AGrid), FUndo(Inserting ? AGrid.GetUndoRedo() : nullptr) {
+    if (FUndo) FGrid.SetUndoRedo(nullptr);
+  }
+  TRowsCameStep(const TRowsCameStep&) = delete;
+  TRowsCameStep& operator=(const TRowsCameStep&) = delete;
+  ~TRowsCameStep() {
+    if (!FUndo) return;
+    FGrid.SetUndoRedo(FUndo);
+    if (FCount > 0) FUndo->Reset();
+  }
+  // ACount rows came at ARow.
+  void Came(Integer ARow, Integer ACount) {
+    FRow = ARow;
+    FCount = ACount;
+  }
+  // The drop has written the rows.
+  void Done() {
+    if (!FUndo) return;
+    FGrid.SetUndoRedo(FUndo);
+    if (FCount > 0) FUndo->RegisterRowsCame(FRow, FCount, gridrows::RowsText(FGrid, FRow, FCount));
+    FUndo = nullptr;
+  }
+
+private:
+  TNeoStringGrid& FGrid;
+  TNeoGridUndoRedo* FUndo;
+  Integer FRow = 0, FCount = 0;
+};
 
 }  // namespace
 
@@ -223,10 +261,13 @@ void TGridDropTarget::DropText(TPoint Pt, const String& S) {
   if (g->OnOleDrop) g->OnOleDrop(g, c.Row, c.Col, S, allow);
   if (allow && c.Col >= 0 && c.Row >= 0) {
     if (c.Row == 0 && g->GetFixedRowAlways() && g->GetRowCount() == 1) c.Row = 1;
+    TRowsCameStep step(*g, s->GetOleInsertRows());
     const Integer row = InsertDropRows(c, lines);
+    step.Came(row, lines);
     const Integer col = std::max(c.Col, g->GetFixedCols());
     Integer pastedCols = 0, pastedRows = 0;
     g->PasteText(col, row, S, pastedCols, pastedRows);
+    step.Done();
     const Integer right = rowSelect ? col + cols - g->GetFixedCols() : col + cols - 1;
     TGridRect sel;
     sel.Left = std::min(col, g->GetColCount() - 1);
@@ -250,22 +291,18 @@ void TGridDropTarget::DropStream(TPoint Pt, TMemoryStream* Stream) {
     // clear this grid, and counts the stream cannot back are refused before anything changes.
     const TNeoStringGrid::TState::TCellStreamBlock block =
         g->St().ReadCellStreamBlock(Stream, TPoint{c.Col, c.Row});
+    TRowsCameStep came(*g, s->GetOleInsertRows());
     const Integer row = InsertDropRows(c, block.Rows);
-    // As a paste of the block: the cells it writes are one undo step.
-    TBlockUndoStep step(*g);
-    g->St().LoadBinStreamAt(TPoint{c.Col, row}, Stream, &block,
-                       [&step](Integer C, Integer R) { return step.Note(C, R); });
-    if (s->GetOleInsertRows()) {
-      // The dragged rows' heights (entries that are no height of 0 .. 65535 are skipped).
-      std::unique_ptr<TStringList> heights = std::make_unique<TStringList>();
-      heights->SetCommaText(block.RowHeights);
-      Integer r = row;
-      for (Integer i = 0; i < heights->GetCount() && r < g->GetRowCount(); ++i) {
-        Integer h = 0;
-        if (TryStrToInt(Trim(heights->GetStrings(i)), h) && h >= 0 && h <= 65535)
-          g->SetRowHeights(r++, h);
-      }
+    came.Came(row, block.Rows);
+    {
+      // Into rows that were there, as a paste of the block: the cells it writes are one undo step.
+      TBlockUndoStep step(*g);
+      g->St().LoadBinStreamAt(TPoint{c.Col, row}, Stream, &block,
+                              [&step](Integer C, Integer R) { return step.Note(C, R); });
     }
+    // The dragged rows' heights.
+    if (s->GetOleInsertRows()) gridrows::SetStreamedRowHeights(*g, row, block.RowHeights);
+    came.Done();
   }
   HideArrows({ArwL, ArwD});
   if (g->St().MoveButton) g->St().MoveButton->SetVisible(false);

@@ -265,7 +265,9 @@ void TNeoStringGrid::TState::WriteBinStreamRect(const TRect& Rect, TStream* Stre
       // The low 16 bits: a block's reader takes the offsets from its first cell modulo 65,536.
       cell.FCol = static_cast<Word>(c & 0xFFFF);
       cell.FRow = static_cast<Word>(r & 0xFFFF);
-      cell.FCell = FInWorkbook ? Grid->SaveCell(rc, r) : ToInvariantNumberText(Grid->SaveCell(rc, r));
+      // A number in the stream does not depend on the writer's settings, and keeps its thousand
+      // separators: the reader's settings write it back as it was written here.
+      cell.FCell = FInWorkbook ? Grid->SaveCell(rc, r) : ToDotCommaNumberText(Grid->SaveCell(rc, r));
       // A cell that keeps only a node level with its row is written as the properties object
       // holding that level which it would otherwise have.
       const std::unique_ptr<TCellProperties> levelOnly = Grid->LevelOnlyCellProperties(rc, r);

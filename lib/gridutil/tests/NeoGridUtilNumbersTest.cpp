@@ -180,6 +180,41 @@ TEST_F(GridNumbers, NumberTextFormsFollowTheClassification) {
   }
 }
 
+// The stream's form of a number keeps its thousand separators as ',' and its decimal separator as
+// '.', and the locale form gives back what the stream's was made of, under either locale: every
+// text of NumberTextFormsFollowTheClassification's alphabet that is an integer or a decimal.
+TEST_F(GridNumbers, DotCommaNumberTextsComeBackAsWritten) {
+  struct Case { TTestLocale Locale; const Char* Text; const Char* DotComma; };
+  const Case cases[] = {
+      {tlEnglish, u"2,167,730.10", u"2,167,730.10"}, {tlEnglish, u"-1,234", u"-1,234"},
+      {tlEnglish, u"0.5", u"0.5"},                   {tlEnglish, u"12:30", u"12:30"},
+      {tlGerman, u"2.167.730,10", u"2,167,730.10"},  {tlGerman, u"-1.234", u"-1,234"},
+      {tlGerman, u"0,5", u"0.5"},                    {tlGerman, u"31.12.2020", u"31.12.2020"},
+      {tlGerman, u"abc", u"abc"},
+  };
+  for (const Case& c : cases) {
+    Use(c.Locale);
+    EXPECT_EQ(ToDotCommaNumberText(c.Text), c.DotComma) << LocaleName(c.Locale) << " " << U8(c.Text);
+    EXPECT_EQ(ToLocaleNumberText(ToDotCommaNumberText(c.Text)), c.Text) << LocaleName(c.Locale) << " " << U8(c.Text);
+  }
+  const Char alphabet[] = {u'0', u'7', u'-', u'.', u',', u'e', u' '};
+  std::vector<String> texts{String()};
+  for (std::size_t from = 0, length = 1; length <= 5; ++length) {
+    const std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i)
+      for (Char c : alphabet) texts.push_back(texts[i] + c);
+    from = to;
+  }
+  for (TTestLocale locale : {tlEnglish, tlGerman}) {
+    Use(locale);
+    for (const String& text : texts) {
+      const Integer kind = ClassifyNumberText(text);
+      if (kind != ntInteger && kind != ntDecimal) continue;
+      EXPECT_EQ(ToLocaleNumberText(ToDotCommaNumberText(text)), text) << LocaleName(locale) << " " << U8(text);
+    }
+  }
+}
+
 TEST_F(GridNumbers, LocaleNumberTextMapsBothSeparators) {
   struct Case { TTestLocale Locale; const Char* Text; const Char* Local; };
   const Case cases[] = {

@@ -187,10 +187,18 @@ TEST(MimeFormats, ADataObjectIsOfferedAsTheTypesOfItsFormats) {
   std::vector<UINT> formats = wincore::FormatsOfDataObject(data);
   EXPECT_EQ(wincore::MimeTypesOfFormats(formats),
             (std::vector<std::string>{"text/plain", "text/plain;charset=utf-8", "UTF8_STRING"}));
-  // The first format that converts answers: the ANSI text for text/plain, as the list has it first.
-  EXPECT_EQ(wincore::DataObjectBytes(data, formats, "text/plain"), std::optional<std::string>("a"));
+  // Each text type answers from the Unicode text, though the list has the ANSI one first: the
+  // ANSI text may have lost characters.
+  for (const char* type : {"text/plain", "text/plain;charset=utf-8", "UTF8_STRING"})
+    EXPECT_EQ(wincore::DataObjectBytes(data, formats, type), std::optional<std::string>("\xC3\xA4")) << type;
   EXPECT_EQ(wincore::DataObjectBytes(data, formats, "text/rtf"), std::nullopt);
   data->Release();
+  // An object with the ANSI text alone answers from it.
+  auto* ansi = new oletest::TBytesData();
+  ansi->Add(CF_TEXT, std::string("\xE4\0", 2));
+  EXPECT_EQ(wincore::DataObjectBytes(ansi, wincore::FormatsOfDataObject(ansi), "UTF8_STRING"),
+            std::optional<std::string>("\xC3\xA4"));
+  ansi->Release();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // OLE drag and drop on a real X server: the test runs itself again on Xvfb with the x11 back end,
 // and xdotool drags (press, 20 moves, release) between two windows of this program, between this
 // program and a second one of ours (xdnd-peer), and between this program and a Qt program.
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/testsupport/Command.h"
 #include "platform/win/Ole2.h"
 #include "platform/win/WinSystem.h"
@@ -8,6 +9,7 @@
 #include "platform/win/testsupport/BackgroundPrograms.h"
 #include "platform/win/testsupport/OleTestObjects.h"
 #include "platform/win/testsupport/XdndProbe.h"
+#include "platform/win/testsupport/XlibXdndTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -68,22 +70,23 @@ void TextAndCells(oletest::TBytesData* AData) {
   AData->Add(static_cast<CLIPFORMAT>(CellsFormat()), oletest::Pattern(300));
 }
 
-// The text and the cells dragged from a probe window at (20, 30) to ATo, where the peer target
-// program (started with AExtra after its arguments) has its window at (320, 30). ARun tells how the
-// drag ended; the peer's log comes back once both programs' drags are over (empty when the peer
-// never started or the drag never ended).
-std::vector<std::string> DragToPeerTarget(const std::string& AName, const std::string& AExtra, POINT ATo,
-                                          TSourceRun& ARun) {
+// What AFill puts into a data object dragged from a probe window at (20, 30) to ATo, where the
+// target program AProgram (started with AExtra after its arguments) has its window at (320, 30).
+// ARun tells how the drag ended; the program's log comes back once both programs' drags are over
+// (empty when it never started or the drag never ended).
+std::vector<std::string> DragToTargetProgram(const std::string& AName, const std::string& AProgram,
+                                             const std::string& AExtra, POINT ATo, TSourceRun& ARun,
+                                             const std::function<void(oletest::TBytesData*)>& AFill) {
   HWND a = x11test::XdndProbeWindow(20, 30);
   std::string log = TempFile(AName + ".log"), peerEnd = TempFile(AName + ".end");
-  x11test::StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "'" +
+  x11test::StartInBackground(std::string("'") + AProgram + "' 320 30 '" + log + "'" +
                                  (AExtra.empty() ? "" : " " + AExtra),
                              peerEnd);
   std::vector<std::string> lines;
   if (!x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) {
     ADD_FAILURE() << "the peer did not start";
   } else {
-    DragOnPress(ARun, TextAndCells);
+    DragOnPress(ARun, AFill);
     std::string end = TempFile(AName + "-drag.end");
     x11test::XdoDrag(POINT{120, 100}, ATo, end);
     if (!x11test::PumpUntil([&] { return ARun.Done; })) {
@@ -96,6 +99,12 @@ std::vector<std::string> DragToPeerTarget(const std::string& AName, const std::s
   }
   DestroyWindow(a);
   return lines;
+}
+
+// The text and the cells dragged to the peer target program of ours.
+std::vector<std::string> DragToPeerTarget(const std::string& AName, const std::string& AExtra, POINT ATo,
+                                          TSourceRun& ARun) {
+  return DragToTargetProgram(AName, std::string(ZELK_XDND_PEER) + "' 'target", AExtra, ATo, ARun, TextAndCells);
 }
 
 class OleXdndChild : public ::testing::Test {
@@ -222,6 +231,43 @@ TEST_F(OleXdndChild, TenMegabytesFromAnotherProgramOfOursArriveIncrementally) {
   DestroyWindow(b);
   target->Release();
 }
+
+#ifdef ZELK_XLIB_XDND_TARGET
+// A program in plain Xlib takes a text of umlauts, an emoji and a euro sign in each text type a
+// GTK or Qt program asks for, from a data object that lists its ANSI text before its Unicode one
+// (as the grid's does): every type gets the whole text in UTF-8. The drag is a move, taken whole.
+TEST_F(OleXdndChild, AnXlibProgramTakesTheWholeTextInEachTextType) {
+  const String text = u"Gr\u00FC\u00DFe \U0001F600 Zo\u00EB \u20AC\tZ\u00FCrich";
+  const auto fill = [&text](oletest::TBytesData* d) {
+    d->Add(CF_TEXT, StringToAnsi(text) + '\0');
+    d->AddText(text);
+  };
+  for (const char* type : {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain"}) {
+    SCOPED_TRACE(type);
+    TSourceRun run;
+    const std::vector<std::string> lines = DragToTargetProgram(std::string("xlib-") + (type[0] == 'U' ? "utf8" : "plain"),
+                                                               ZELK_XLIB_XDND_TARGET, std::string("'") + type + "'", POINT{420, 110},
+                                                               run, fill);
+    ASSERT_TRUE(run.Done);
+    EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
+    EXPECT_EQ(run.Effect, DROPEFFECT_MOVE);
+    EXPECT_TRUE(Contains(lines, "action XdndActionMove"));
+    EXPECT_EQ(x11test::XlibTargetBytes(lines), UTF8Encode(text));
+  }
+}
+
+// A program that reports the drop taken without having read the data took nothing: the drag ends
+// with no effect, so that a move loses nothing.
+TEST_F(OleXdndChild, AProgramThatTookNothingEndsTheDragAsNothingTaken) {
+  TSourceRun run;
+  const std::vector<std::string> lines =
+      DragToTargetProgram("xlib-unread", ZELK_XLIB_XDND_TARGET, "unread", POINT{420, 110}, run, TextAndCells);
+  ASSERT_TRUE(run.Done);
+  EXPECT_TRUE(Contains(lines, "finished"));
+  EXPECT_EQ(x11test::XlibTargetBytes(lines), "(none)");
+  EXPECT_EQ(run.Effect, static_cast<DWORD>(DROPEFFECT_NONE));
+}
+#endif
 
 #ifdef ZELK_QT_XDND_PEER
 // The Qt program on X, with the sanitizer's defaults: what it finds in Qt's libraries is not ours.

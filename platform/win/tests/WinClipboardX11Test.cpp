@@ -1,6 +1,7 @@
 // The clipboard shared with other programs on a real X server: the test runs itself again on Xvfb
 // with the x11 back end; xclip reads every type this program offers, and offers types this program
 // reads, small ones and a 5 MB text that travels incrementally (INCR) both ways.
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/testsupport/Command.h"
 #include "platform/win/WinSystem.h"
 #include "platform/win/Windows.h"
@@ -158,6 +159,13 @@ TEST_F(WinClipboardX11Child, XclipReadsEveryTypeWeOffer) {
     EXPECT_EQ(XclipReads(type), std::optional<std::string>(expected));
   }
   EXPECT_EQ(XclipReads("image/x-not-offered"), std::nullopt);
+
+  // A program that puts its ANSI text before its Unicode one: the text types still come whole, in
+  // UTF-8, from the Unicode text.
+  const String emoji = u"Gr\u00FC\u00DFe \U0001F600 \u20AC";
+  ClipPut({{CF_TEXT, StringToAnsi(emoji) + '\0'}, {CF_UNICODETEXT, ClipUtf16Z(emoji)}});
+  for (const char* type : {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain"})
+    EXPECT_EQ(XclipReads(type), std::optional<std::string>(UTF8Encode(emoji))) << type;
 
   const std::string large = ClipLargeText();
   ClipPut({{CF_UNICODETEXT, ClipUtf16Z(UTF8ToString(large))}});

@@ -565,23 +565,83 @@ TEST(DemoCommands, RowsDraggedBetweenTheWindowsArriveWithTheirNr) {
   }
 }
 
-// A drop is one undo step of the window it lands in: Undo there takes back every text the rows
-// brought, B's own rows keep theirs (the rows the drop inserted stay, empty: the grid's undo steps
-// hold cell texts).
-TEST(DemoCommands, RowsDroppedIntoBGoBackWithOneUndo) {
-  const fs::path dir = RunFolder("dragdrop-undo");
-  const TDemoOutcome run = RunCommands(
-      dir, "--dragdrop",
-      "click:1:5,shift-click:1:7,drag-to:1:2,target,menu:Save as CSV:DIR/dropped.csv,menu:Undo,"
-      "menu:Save as CSV:DIR/undone.csv");
-  ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
-  const std::vector<std::string> dropped = Lines(CsvRows(dir / "dropped.csv"));
-  const std::vector<std::string> undone = Lines(CsvRows(dir / "undone.csv"));
-  ASSERT_EQ(dropped.size(), 9u) << CsvRows(dir / "dropped.csv");
-  ASSERT_EQ(undone.size(), 9u) << CsvRows(dir / "undone.csv");
-  EXPECT_EQ(Cells(dropped[2]).at(1), "a5");
-  for (std::size_t r : {2u, 3u, 4u}) EXPECT_EQ(undone[r], "|||") << r;
-  for (std::size_t r : {0u, 1u, 5u, 6u, 7u, 8u}) EXPECT_EQ(undone[r], dropped[r]) << r;
+// The last line of a run's output that starts with Prefix (the prefix taken off).
+std::string LastLineOf(const std::string& Output, const std::string& Prefix) {
+  std::string last;
+  for (const std::string& line : Lines(Output))
+    if (line.rfind(Prefix, 0) == 0) last = line.substr(Prefix.size());
+  return last;
+}
+
+// Rows a5 .. a7 dragged from window A into window B: the drop is B's last undo step and the rows
+// going A's. Undo in B takes the rows it received out again, Undo in A puts its rows back where they
+// were, with their colours and merges, in either order; neither leaves rows behind. (The page's
+// --log prints each window's names, "*" for a coloured one, "+" for a merged row.)
+TEST(DemoCommands, RowsDraggedBetweenTheWindowsGoBackWithUndoOnEitherSide) {
+  const std::string a = "a1|a2|a3*|a4|a5+|a6*|a7|a8|a9*|a10|a11|a12*|a13|a14|a15*|a16|a17|a18*|a19|a20|a21*|a22|"
+                        "a23|a24*|a25|a26|a27*|a28|a29|a30*";
+  const std::string aMoved = "a1|a2|a3*|a4|a8|a9*|a10|a11|a12*|a13|a14|a15*|a16|a17|a18*|a19|a20|a21*|a22|"
+                             "a23|a24*|a25|a26|a27*|a28|a29|a30*";
+  const std::string b = "b1|b2|b3*|b4|b5+", bGained = "b1|a5+|a6*|a7|b2|b3*|b4|b5+";
+  struct TCase {
+    const char* Undos;
+    std::string A, B;
+  };
+  const TCase cases[] = {
+      {"", aMoved, bGained},
+      {",target,menu:Undo", aMoved, b},
+      {",source,menu:Undo", a, bGained},
+      {",target,menu:Undo,source,menu:Undo", a, b},
+      {",source,menu:Undo,target,menu:Undo", a, b},
+      // Nothing more to undo: the windows stay as they are.
+      {",target,menu:Undo,menu:Undo,source,menu:Undo,menu:Undo", a, b},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Undos);
+    const fs::path dir = RunFolder("dragdrop-undo-" + std::to_string(n++));
+    const TDemoOutcome run =
+        RunCommands(dir, "--dragdrop --log", std::string("click:1:5,shift-click:1:7,drag-to:1:2") + c.Undos);
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    EXPECT_EQ(LastLineOf(run.Run.Output, "A="), c.A);
+    EXPECT_EQ(LastLineOf(run.Run.Output, "B="), c.B);
+  }
+}
+
+// Two rows copied and pasted keep their amounts as they were written, thousand separators and
+// signs and all: on the drag-and-drop page, which pastes its own cell format, as on the default
+// page, which pastes the text.
+TEST(DemoCommands, PastedRowsKeepTheirNumbersAsWritten) {
+  struct TCase {
+    const char* Page;
+    const char* Actions;
+    std::size_t FirstCol;   // the first column the copy took
+  };
+  const TCase cases[] = {
+      {"--dragdrop", "click:1:1,shift-click:1:2,menu:Copy,click:1:4,menu:Paste", 1},
+      {"--rows 50", "click:0:1,shift-click:3:2,menu:Copy,click:0:4,menu:Paste", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Page);
+    const fs::path dir = RunFolder(std::string("paste-numbers") + (c.Page + 1));
+    std::ofstream(dir / "amounts.csv") << "Nr,Name,Betrag,Anteil\r\n"
+                                          "1,x1,\"2,167,730.10\",\"-1,234\"\r\n"
+                                          "2,x2,\"1,000\",0.5\r\n"
+                                          "3,x3,12,7.25\r\n"
+                                          "4,x4,,\r\n"
+                                          "5,x5,,\r\n";
+    const TDemoOutcome run = RunCommands(
+        dir, c.Page, std::string("menu:Open CSV:DIR/amounts.csv,") + c.Actions + ",menu:Save as CSV:DIR/pasted.csv");
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    const std::vector<std::string> rows = Lines(CsvRows(dir / "pasted.csv"));
+    ASSERT_GE(rows.size(), 6u) << CsvRows(dir / "pasted.csv");
+    EXPECT_EQ(Cells(rows[1]).at(2), "2,167,730.10") << rows[1];
+    for (std::size_t r : {1u, 2u}) {
+      const std::vector<std::string> copied = Cells(rows[r]), pasted = Cells(rows[r + 3]);
+      ASSERT_EQ(pasted.size(), copied.size()) << rows[r + 3];
+      for (std::size_t col = c.FirstCol; col < copied.size(); ++col) EXPECT_EQ(pasted[col], copied[col]) << r << " " << col;
+    }
+  }
 }
 
 // The filter edit row comes as a row of its own under the column titles, which stay; switched off

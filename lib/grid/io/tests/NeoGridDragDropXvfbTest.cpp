@@ -11,14 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoGridDragDrop.h"
+#include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/io/testsupport/GridDragDropTestSupport.h"
 #include "platform/rtl/testsupport/Command.h"
 #include "platform/win/Ole2.h"
 #include "platform/win/WinSystem.h"
 #include "platform/win/Windows.h"
 #include "platform/win/testsupport/BackgroundPrograms.h"
+#include "platform/ui/Forms.h"
 #include "platform/win/testsupport/XdndProbe.h"
+#include "platform/win/testsupport/XlibXdndTarget.h"
 
 namespace grid_dragdrop_xvfb_test {
 
@@ -107,6 +111,79 @@ TEST_F(GridDragDropXvfbChild, AnAddressFromAQtProgramArrives) {
   x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
   RevokeDragDrop(b);
   DestroyWindow(b);
+}
+#endif
+
+#ifdef ZELK_XLIB_XDND_TARGET
+// A grid that drags whole rows and removes them once they moved: a row of umlauts, an emoji and an
+// amount with thousand separators dragged into a program in plain Xlib (which reads UTF8_STRING, as
+// a GTK text view does) arrives there whole and leaves the grid; where the program reports the drop
+// taken without having read it, the row stays.
+TEST_F(GridDragDropXvfbChild, ARowDraggedIntoAnotherProgramArrivesWholeBeforeItLeaves) {
+  struct TCase {
+    const char* Name;
+    const char* Extra;
+    bool Reads;
+  };
+  const String name = u"Gr\u00FC\u00DFe \U0001F600 Zo\u00EB";
+  for (const TCase& c : {TCase{"xlib-row", "", true}, TCase{"xlib-row-unread", " unread", false}}) {
+    SCOPED_TRACE(c.Name);
+    auto* form = new TForm(Application);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(20, 30, 300, 150);
+    auto* g = new TNeoStringGrid(form);
+    g->SetParent(form);
+    g->SetBounds(0, 0, 300, 150);
+    g->SetColCount(4);
+    g->SetRowCount(4);
+    const String rows[3][4] = {{u"1", u"plain", u"Bern", u"5"},
+                               {u"2", name, u"Z\u00FCrich", u"2,167,730.10"},
+                               {u"3", u"last", u"Genf", u"7"}};
+    for (Integer r = 1; r <= 3; ++r)
+      for (Integer col = 0; col < 4; ++col) g->SetCells(col, r, rows[r - 1][col]);
+    g->SetOptions(g->GetOptions() + goRowSelect);
+    g->GetNavigation()->SetAllowFmtClipboard(true);
+    TDragDropSettings* s = g->GetDragDropSettings();
+    s->SetOleDropSource(true);
+    s->SetOleRemoveRows(true);
+    s->SetOleEntireRows(true);
+    bool stopped = false;
+    g->OnOleDragStop = [&stopped](TObject*, Integer) { stopped = true; };
+    form->Show();
+    x11test::PumpFor(200);
+    TGridRect sel;
+    sel.Left = 1;
+    sel.Right = 3;
+    sel.Top = sel.Bottom = 2;
+    g->SetSelection(sel);
+    const std::string dragged = UTF8Encode(g->GetSelectedText());
+    ASSERT_NE(dragged.find(UTF8Encode(name)), std::string::npos) << dragged;
+
+    const std::string log = TempFile(std::string(c.Name) + ".log"), peerEnd = TempFile(std::string(c.Name) + ".end");
+    x11test::StartInBackground(std::string("'") + ZELK_XLIB_XDND_TARGET + "' 340 30 '" + log + "'" + c.Extra, peerEnd);
+    ASSERT_TRUE(x11test::PumpUntil([&] {
+      for (const std::string& l : FileLines(log))
+        if (l == "ready") return true;
+      return false;
+    }, 15000)) << "the Xlib program did not start";
+    const TRect cell = g->CellRect(1, 2);
+    const TPoint from = g->ClientToScreen(TPoint{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    const std::string end = TempFile(std::string(c.Name) + "-drag.end");
+    x11test::XdoDrag(POINT{from.x, from.y}, POINT{440, 100}, end);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return stopped; })) << "the drag never ended";
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the Xlib program did not end";
+    x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
+    const std::vector<std::string> lines = FileLines(log);
+    EXPECT_EQ(x11test::XlibTargetBytes(lines), c.Reads ? dragged : std::string("(none)"));
+    if (c.Reads) {
+      EXPECT_EQ(g->GetRowCount(), 3);
+      EXPECT_EQ(g->GetCells(1, 2), u"last");
+    } else {
+      EXPECT_EQ(g->GetRowCount(), 4);
+      EXPECT_EQ(g->GetCells(1, 2), name);
+    }
+    delete form;
+  }
 }
 #endif
 

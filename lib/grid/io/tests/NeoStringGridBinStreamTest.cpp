@@ -228,7 +228,7 @@ TEST_F(BinStream, WholeGridRoundTripsEveryCarriedKind) {
   const auto covered = [](Integer c, Integer r) { return c >= 1 && c <= 2 && r >= 1 && r <= 2; };
   for (Integer r = 0; r < 6; ++r)
     for (Integer c = 0; c < 6; ++c) {
-      const String want = c == 2 && r == 4 ? String(u"1234.5") : covered(c, r) ? String(u"r1c1") : Format(u"r%dc%d", {r, c});
+      const String want = c == 2 && r == 4 ? String(u"1,234.5") : covered(c, r) ? String(u"r1c1") : Format(u"r%dc%d", {r, c});
       EXPECT_EQ(H->GetCells(c, r), want) << c << "," << r;
     }
   EXPECT_EQ(H->GetCellProperties(1, 1)->GetCellSpanX(), 1);
@@ -376,7 +376,8 @@ TEST_F(BinStream, EmptyCellsAndIndexesBeyondSixteenBits) {
   EXPECT_EQ(refused.GetSize(), 0);
 }
 
-// Number texts are stored with "." decimals and loaded with the reader's separator.
+// Number texts are stored with "." decimals and "," thousands where they had thousand separators,
+// and loaded with the reader's separators: the writer's own settings give back what was written.
 TEST_F(BinStream, NumberTextsAcrossLocales) {
   MakeGrid({.ColCount = 3, .RowCount = 3});
   ShowGrid();
@@ -387,9 +388,11 @@ TEST_F(BinStream, NumberTextsAcrossLocales) {
     Char ReaderDecimal, ReaderThousand;
     const Char* Loaded;
   } cases[] = {
-      {u',', u'.', u"1.234,5", u"1234.5", u',', u'.', u"1234,5"},
-      {u',', u'.', u"1.234,5", u"1234.5", u'.', u',', u"1234.5"},
-      {u'.', u',', u"1,234.5", u"1234.5", u',', u'.', u"1234,5"},
+      {u',', u'.', u"1.234,5", u"1,234.5", u',', u'.', u"1.234,5"},
+      {u',', u'.', u"1.234,5", u"1,234.5", u'.', u',', u"1,234.5"},
+      {u'.', u',', u"1,234.5", u"1,234.5", u',', u'.', u"1.234,5"},
+      {u'.', u',', u"1,234.5", u"1,234.5", u'.', u',', u"1,234.5"},
+      {u'.', u',', u"1234.5", u"1234.5", u',', u'.', u"1234,5"},
       {u',', u'.', u"-7", u"-7", u'.', u',', u"-7"},
       {u',', u'.', u"3,5 kg", u"3,5 kg", u'.', u',', u"3,5 kg"},
   };
