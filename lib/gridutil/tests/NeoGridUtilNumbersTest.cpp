@@ -1,5 +1,6 @@
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "lib/gridutil/tests/LocaleFixture.h"
@@ -153,19 +154,25 @@ TEST_F(GridNumbers, InvariantAndLocaleNumberTexts) {
   }
 }
 
+// Every text of up to Longest characters from Alphabet, the empty one first.
+std::vector<String> NumberTextsOf(std::initializer_list<Char> Alphabet, std::size_t Longest) {
+  std::vector<String> texts{String()};
+  for (std::size_t from = 0, length = 1; length <= Longest; ++length) {
+    const std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i)
+      for (Char c : Alphabet) texts.push_back(texts[i] + c);
+    from = to;
+  }
+  return texts;
+}
+
 // Every text of up to four characters from digits (an Arabic-Indic one too), signs, separators,
 // letters and a space, under both locales: the invariant and the locale forms are the number's
 // when the classification finds an integer or a decimal, else the text itself, also where a
 // character no number holds lets the text be passed over unclassified.
 TEST_F(GridNumbers, NumberTextFormsFollowTheClassification) {
-  const Char alphabet[] = {u'0', u'7', u'\u0663', u'-', u'+', u'.', u',', u':', u'/', u'e', u'x', u' '};
-  std::vector<String> texts{String()};
-  for (std::size_t from = 0, length = 1; length <= 4; ++length) {
-    const std::size_t to = texts.size();
-    for (std::size_t i = from; i < to; ++i)
-      for (Char c : alphabet) texts.push_back(texts[i] + c);
-    from = to;
-  }
+  const std::vector<String> texts =
+      NumberTextsOf({u'0', u'7', u'\u0663', u'-', u'+', u'.', u',', u':', u'/', u'e', u'x', u' '}, 4);
   for (TTestLocale locale : {tlEnglish, tlGerman}) {
     Use(locale);
     for (const String& text : texts) {
@@ -197,14 +204,7 @@ TEST_F(GridNumbers, DotCommaNumberTextsComeBackAsWritten) {
     EXPECT_EQ(ToDotCommaNumberText(c.Text), c.DotComma) << LocaleName(c.Locale) << " " << U8(c.Text);
     EXPECT_EQ(ToLocaleNumberText(ToDotCommaNumberText(c.Text)), c.Text) << LocaleName(c.Locale) << " " << U8(c.Text);
   }
-  const Char alphabet[] = {u'0', u'7', u'-', u'.', u',', u'e', u' '};
-  std::vector<String> texts{String()};
-  for (std::size_t from = 0, length = 1; length <= 5; ++length) {
-    const std::size_t to = texts.size();
-    for (std::size_t i = from; i < to; ++i)
-      for (Char c : alphabet) texts.push_back(texts[i] + c);
-    from = to;
-  }
+  const std::vector<String> texts = NumberTextsOf({u'0', u'7', u'-', u'.', u',', u'e', u' '}, 5);
   for (TTestLocale locale : {tlEnglish, tlGerman}) {
     Use(locale);
     for (const String& text : texts) {

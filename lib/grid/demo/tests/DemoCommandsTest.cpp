@@ -393,6 +393,34 @@ TEST(DemoCommands, EditCommandsChangeTheCells) {
   EXPECT_TRUE(unknown.Run.Failed()) << unknown.Run.Output;
 }
 
+// The cells of each row of a saved CSV.
+std::vector<std::vector<std::string>> CsvCells(const fs::path& File) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : Lines(CsvRows(File))) rows.push_back(Cells(line));
+  return rows;
+}
+
+// Plays Actions (a cut) on Page between a save before, a save after and an Undo and a save: the
+// second save holds the first's cells but for the (row, column) cells Emptied, which are empty,
+// and the third is the first. Rows: the rows saved (0: any number over 3).
+void ExpectCutAndUndone(const fs::path& Dir, const std::string& Page, const std::string& Actions,
+                        const std::vector<std::pair<std::size_t, std::size_t>>& Emptied, std::size_t Rows = 0) {
+  const TDemoOutcome run = RunCommands(Dir, Page,
+                                       "menu:Save as CSV:DIR/before.csv," + Actions +
+                                           ",menu:Save as CSV:DIR/cut.csv,menu:Undo,"
+                                           "menu:Save as CSV:DIR/undone.csv");
+  ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+  std::vector<std::vector<std::string>> expected = CsvCells(Dir / "before.csv");
+  if (Rows) ASSERT_EQ(expected.size(), Rows);
+  else ASSERT_GT(expected.size(), 3u);
+  for (const auto& [row, col] : Emptied) {
+    ASSERT_FALSE(expected[row][col].empty()) << "row " << row << " column " << col;
+    expected[row][col].clear();
+  }
+  EXPECT_EQ(CsvCells(Dir / "cut.csv"), expected);
+  EXPECT_EQ(CsvRows(Dir / "undone.csv"), CsvRows(Dir / "before.csv"));
+}
+
 // Cut takes the selected cells only (one cell, a block), the headers and every other cell stay; a
 // Find and replace is one undo step; Undo brings back what either command changed, on the sort
 // page and on the texts page (whose Undo is a button).
@@ -410,23 +438,7 @@ TEST(DemoCommands, CutTakesTheSelectionAndUndoBringsBackWhatACommandChanged) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Page) + " " + c.Actions);
-    const TDemoOutcome run = RunCommands(dir, c.Page,
-                                         "menu:Save as CSV:DIR/before.csv," + std::string(c.Actions) +
-                                             ",menu:Save as CSV:DIR/cut.csv,menu:Undo,"
-                                             "menu:Save as CSV:DIR/undone.csv");
-    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
-    std::vector<std::vector<std::string>> expected;
-    for (const std::string& line : Lines(CsvRows(dir / "before.csv"))) expected.push_back(Cells(line));
-    ASSERT_GT(expected.size(), 3u);
-    const std::string before = CsvRows(dir / "before.csv");
-    for (const auto& [row, col] : c.Emptied) {
-      ASSERT_FALSE(expected[row][col].empty()) << "row " << row << " column " << col;
-      expected[row][col].clear();
-    }
-    std::vector<std::vector<std::string>> cut;
-    for (const std::string& line : Lines(CsvRows(dir / "cut.csv"))) cut.push_back(Cells(line));
-    EXPECT_EQ(cut, expected);
-    EXPECT_EQ(CsvRows(dir / "undone.csv"), before);
+    ExpectCutAndUndone(dir, c.Page, c.Actions, c.Emptied);
   }
   // The texts page: Find and replace over several cells, then its Undo button.
   const TDemoOutcome replaced =
@@ -471,22 +483,7 @@ TEST(DemoCommands, CutOnTheDefaultPageTakesWhatIsSelectedHoweverItWasSelected) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Actions);
-    const TDemoOutcome run = RunCommands(dir, page,
-                                         "menu:Save as CSV:DIR/before.csv," + c.Actions +
-                                             ",menu:Save as CSV:DIR/cut.csv,menu:Undo,"
-                                             "menu:Save as CSV:DIR/undone.csv");
-    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
-    std::vector<std::vector<std::string>> expected;
-    for (const std::string& line : Lines(CsvRows(dir / "before.csv"))) expected.push_back(Cells(line));
-    ASSERT_EQ(expected.size(), 9u);
-    for (const auto& [row, col] : c.Emptied) {
-      ASSERT_FALSE(expected[row][col].empty()) << "row " << row << " column " << col;
-      expected[row][col].clear();
-    }
-    std::vector<std::vector<std::string>> cut;
-    for (const std::string& line : Lines(CsvRows(dir / "cut.csv"))) cut.push_back(Cells(line));
-    EXPECT_EQ(cut, expected);
-    EXPECT_EQ(CsvRows(dir / "undone.csv"), CsvRows(dir / "before.csv"));
+    ExpectCutAndUndone(dir, page, c.Actions, c.Emptied, 9);
   }
   // A clicked cell cut and pasted into row 6: that cell arrives there, the rest of row 6 stays.
   const TDemoOutcome moved = RunCommands(
