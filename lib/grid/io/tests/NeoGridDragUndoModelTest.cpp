@@ -16,6 +16,7 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridDragDrop.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
+#include "lib/grid/io/testsupport/GridDragDropTestSupport.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Headless.h"
@@ -60,17 +61,8 @@ struct TModelGrid {
 
 constexpr Integer Cols = 3;
 
-class GridDragUndoModel : public TGridTest<> {
+class GridDragUndoModel : public griddndtest::TOleGridTest {
 protected:
-  void SetUp() override {
-    TGridTest<>::SetUp();
-    OleInitialize(nullptr);
-  }
-  void TearDown() override {
-    Headless::ScriptDrag({});
-    OleUninitialize();
-    TGridTest<>::TearDown();
-  }
 
   // A grid at Left that drags whole rows out and inserts rows dropped on it, with Count rows named
   // Prefix and the row's number (a colour on every third).

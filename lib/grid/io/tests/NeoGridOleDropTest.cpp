@@ -13,6 +13,7 @@
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
+#include "lib/grid/io/testsupport/GridDragDropTestSupport.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/win/Headless.h"
@@ -33,17 +34,8 @@ std::string TempFile(const std::string& AName) {
   return std::string(ZELK_TEST_OUTPUT) + "/oledrop-" + std::to_string(getpid()) + "-" + AName;
 }
 
-class GridOleDrop : public TGridTest<> {
+class GridOleDrop : public griddndtest::TOleGridTest {
 protected:
-  void SetUp() override {
-    TGridTest<>::SetUp();
-    OleInitialize(nullptr);
-  }
-  void TearDown() override {
-    Headless::ScriptDrag({});
-    OleUninitialize();
-    TGridTest<>::TearDown();
-  }
   // A grid of 3 columns on a form of its own at screen x Left, rows 1 .. Rows holding Prefix1 ..
   // in column 1 and PrefixN' in column 2.
   TGrid* GridAt(Integer Left, const std::string& Prefix, Integer Rows) {

@@ -1,13 +1,30 @@
 #pragma once
-// For the drag-and-drop tests of the grid: a drop target that records the drop operations it is
-// handed, and the byte forms of texts in global blocks.
+// For the drag-and-drop tests of the grid: a fixture with OLE set up, a drop target that records
+// the drop operations it is handed, and the byte forms of texts in global blocks.
 #include <string>
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridDragDrop.h"
+#include "platform/win/Headless.h"
+#include "platform/win/Ole2.h"
 
 namespace griddndtest {
+
+// The grid fixture with OLE set up for each test; a drag a test scripted and left is dropped.
+class TOleGridTest : public TGridTest<> {
+protected:
+  void SetUp() override {
+    TGridTest<>::SetUp();
+    OleInitialize(nullptr);
+  }
+  void TearDown() override {
+    Headless::ScriptDrag({});
+    OleUninitialize();
+    TGridTest<>::TearDown();
+  }
+};
 
 // UTF-16 text with its terminating zero, as CF_UNICODETEXT holds it.
 inline std::string Utf16Z(const String& S) {
