@@ -22,6 +22,17 @@ function(zelk_warnings target)
   endif()
 endfunction()
 
+# zelk_fuzzed(<target>)
+# In the fuzz build, code a fuzz target runs: compiled at -O1, as libFuzzer's targets usually are,
+# with libFuzzer's coverage. The build's other programs (tests, demos, tools) are compiled at the
+# build type's -O0, without coverage: they are built to be checked by clang, and their code at -O1
+# under both sanitizers would take most of the build's time.
+function(zelk_fuzzed target)
+  if(ZELK_FUZZ)
+    target_compile_options(${target} PRIVATE -O1 -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
 # zelk_fuzz(<library target> <name>[=<seed folder>]...)
 # A libFuzzer program from fuzz/<name>.cpp beside the library for each name (ZELK_FUZZ builds only),
 # and a test (label "fuzz") that runs it once over each of its seeds: those of the folder given
@@ -48,6 +59,7 @@ function(zelk_fuzz library)
     endif()
     add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.cpp)
     target_link_libraries(${name} PRIVATE ${library})
+    zelk_fuzzed(${name})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     zelk_warnings(${name})
@@ -121,6 +133,7 @@ function(zelk_library target)
     zelk_link_pkg(${target} ${pkgid} ${pkg})
   endforeach()
   zelk_warnings(${target})
+  zelk_fuzzed(${target})
   if(Z_PRECOMPILE)
     zelk_precompile(${target} ${Z_PRECOMPILE})
   endif()

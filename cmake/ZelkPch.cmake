@@ -6,9 +6,10 @@
 # flags, so that a warning in a precompiled header fails the build as anywhere else.
 #
 # They serve the checking build (gcc, -Og, the sanitizers), where parsing is most of a compile.
-# Other builds parse the headers in each source: other compilers do not read gcc's precompiled
-# headers, and at -O3 gcc 12 reports stringop-overflow warnings in string code inlined from a
-# precompiled header that it does not report when it parses the same header.
+# Other builds parse the headers in each source: clang 14 reports private fields unused in the
+# sources that load a class from a precompiled header, and at -O3 gcc 12 reports stringop-overflow
+# warnings in string code inlined from a precompiled header that it does not report when it parses
+# the same header.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND ZELK_SANITIZE)
   set(ZELK_PRECOMPILE ON)
 else()
@@ -93,8 +94,9 @@ function(zelk_including out header)
 endfunction()
 
 # The compiler and the flags a source of <target> is compiled with, as a list of generator
-# expressions: the build type's flags, the language standard, position-independent code, and the
-# target's definitions, include folders and options with those its libraries hand on.
+# expressions: the build type's flags, the flags given to C++ sources alone, the language standard,
+# position-independent code, and the target's definitions, include folders and options with those
+# its libraries hand on.
 function(zelk_compile_command out target)
   string(TOUPPER "CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}" flags_var)
   separate_arguments(base_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${${flags_var}}")
@@ -106,7 +108,7 @@ function(zelk_compile_command out target)
   endif()
   set(defs "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>>")
   set(includes "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>>")
-  set(${out} ${CMAKE_CXX_COMPILER} ${base_flags} -std=c++${CMAKE_CXX_STANDARD}
+  set(${out} ${CMAKE_CXX_COMPILER} ${base_flags} ${ZELK_CXX_ONLY_FLAGS} -std=c++${CMAKE_CXX_STANDARD}
       "$<$<BOOL:$<TARGET_PROPERTY:${target},POSITION_INDEPENDENT_CODE>>:${pic}>"
       "$<$<BOOL:${defs}>:-D$<JOIN:${defs},$<SEMICOLON>-D>>"
       "$<$<BOOL:${includes}>:-I$<JOIN:${includes},$<SEMICOLON>-I>>"
