@@ -6,6 +6,9 @@
 //                 order the rows of a region by the columns to its right), Group with a summary
 //                 row after each group, and GroupSum of the amount into them; untimed, UnGroup and
 //                 the rows put back in their first order.
+//   GroupDefaults/N: the same Group and GroupSum on a grid with the sort settings' defaults (the
+//                 automatic style, Full on: the rows of a region ordered by the amount, then by the
+//                 columns to its right), as a program that sets nothing groups; untimed as Group/N.
 //   UnGroup/N:    UnGroup of that grouping; the grouping untimed.
 //   QtGroup/N:    QSortFilterProxyModel::sort on the region column (stable) of a QStandardItemModel
 //                 of the same texts, then one pass over the sorted rows summing the amounts of each
@@ -103,7 +106,8 @@ void FillGroupRows(TNeoStringGrid* Grid, int Rows) {
     for (int c = 1; c < Cols; ++c) Grid->SetCells(c, r + 1, CellText(r, c));
 }
 
-TNeoStringGrid* GroupGrid(int Rows) {
+// Defaults: the sort settings left as the grid makes them.
+TNeoStringGrid* GroupGrid(int Rows, bool Defaults = false) {
   TNeoStringGrid* grid = gridbench::NewViewGrid(600, 500);
   grid->SetColCount(Cols);
   grid->SetRowCount(Rows + 1);
@@ -111,9 +115,11 @@ TNeoStringGrid* GroupGrid(int Rows) {
   FillGroupRows(grid, Rows);
   grid->GetGrouping()->SetSummary(true);
   grid->GetSortSettings()->SetAutoSortForGrouping(true);
-  grid->GetSortSettings()->SetAutoFormat(false);
-  grid->GetSortSettings()->SetDefaultFormat(ssAlphabetic);
-  grid->GetSortSettings()->SetFull(false);
+  if (!Defaults) {
+    grid->GetSortSettings()->SetAutoFormat(false);
+    grid->GetSortSettings()->SetDefaultFormat(ssAlphabetic);
+    grid->GetSortSettings()->SetFull(false);
+  }
   static_cast<TForm*>(grid->GetOwner())->Show();
   Headless::RunUntilIdle();
   return grid;
@@ -134,9 +140,11 @@ TGroups GroupsOf(TNeoStringGrid* Grid) {
   return groups;
 }
 
-void BM_Group(benchmark::State& State) {
+// Grouped and summed once per iteration (ungrouped and filled again untimed), with the sort
+// settings' defaults or those of GroupGrid.
+void TimeGroup(benchmark::State& State, bool Defaults) {
   const int rows = static_cast<int>(State.range(0));
-  TNeoStringGrid* grid = GroupGrid(rows);
+  TNeoStringGrid* grid = GroupGrid(rows, Defaults);
   TGroups groups;
   for (auto _ : State) {
     GroupAndSum(grid);
@@ -150,6 +158,9 @@ void BM_Group(benchmark::State& State) {
   if (grid->GetRowCount() != rows + 1) State.SkipWithError("ungrouping went wrong");
   delete grid->GetOwner();
 }
+
+void BM_Group(benchmark::State& State) { TimeGroup(State, false); }
+void BM_GroupDefaults(benchmark::State& State) { TimeGroup(State, true); }
 
 void BM_UnGroup(benchmark::State& State) {
   const int rows = static_cast<int>(State.range(0));
@@ -397,6 +408,7 @@ void GroupArgs(benchmark::internal::Benchmark* B) {
 }  // namespace
 
 BENCHMARK(BM_Group)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GroupDefaults)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UnGroup)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_QtGroup)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GroupLimit)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -409,6 +421,7 @@ BENCHMARK(BM_DistinctUnGroup)->Apply(DistinctArgs)->Unit(benchmark::kMillisecond
 int main(int argc, char** argv) {
   return gridbench::RunWithQtRatios(argc, argv, {{"BM_Group", "BM_QtGroup", "Group vs Qt"},
                                                {"BM_Group", "BM_GroupLimit", "Group vs limit"},
+                                               {"BM_GroupDefaults", "BM_GroupLimit", "Group with the defaults vs limit"},
                                                {"BM_DistinctGroup", "BM_DistinctLimit", "Distinct group vs limit"},
                                                {"BM_DistinctContract", "BM_DistinctLimit", "Distinct contract vs limit"},
                                                {"BM_DistinctExpand", "BM_DistinctLimit", "Distinct expand vs limit"},

@@ -46,6 +46,18 @@
 //   RowLimit/0/<rows>: its limit in plain C++, in a process of its own: each row's three texts
 //     copied once (untimed) into one UTF-8 buffer, one memmem pass over the rows writing a byte per
 //     row (whether it holds m). The rows left are checked equal on every side.
+//   EmptyingKey/0/<rows>: a first key that leaves no row (q) typed as the demo's filter page takes
+//     it, in a process of its own: the grid built as the page builds it (Nr, Word and Amount
+//     stored, the header's filter buttons on) and shown, untimed; then NarrowDown on the word
+//     column, timed until the window is idle (the header's filter buttons painted over no row).
+//   EmptyingLimit/0/<rows>: its limit as NarrowLimit's, with the key q: no row kept.
+//   FirstSearchKey/0/<rows>: the key m typed the first time into the search footer of the demo's
+//     search page as it starts (finding, not narrowing down), in a process of its own: the grid
+//     built as FirstFooterKey's, left searching, and shown (untimed); then the footer's edit gets
+//     m, which finds the first match and counts them all, timed until the window is idle.
+//   SearchLimit/0/<rows>: its limit as MemmemLimit's, in a process of its own: the three columns'
+//     texts in one UTF-8 buffer (untimed), one memmem pass counting the cells that hold m. The
+//     counts are checked equal on both sides.
 //
 //   build/release/bench/bench_neogrid_search_bench   (5 repetitions, interleaved; ratios at the end)
 #include <benchmark/benchmark.h>
@@ -82,6 +94,8 @@ namespace {
 const int RowCounts[] = {100000, 1000000, 3000000};
 const char16_t* const FooterTexts[] = {u"k", u"ka", u"kax"};
 const char16_t* const NarrowKeys[] = {u"m", u"mi", u"mik", u"mika", u"mikax"};
+// A first key no word holds.
+const char16_t* const EmptyingKey = u"q";
 
 // The demo's word of a row: two to four syllables.
 std::u16string Word(unsigned R) {
@@ -371,9 +385,18 @@ std::unique_ptr<TForm> FreshRowGrid(int Rows, TNeoStringGrid*& Grid) {
   return std::unique_ptr<TForm>(static_cast<TForm*>(GetParentForm(Grid)));
 }
 
+// A new grid as the demo's filter page builds it over Rows rows (the search page's columns stored,
+// the header's filter buttons on), shown.
+std::unique_ptr<TForm> FreshFilterPage(int Rows, TNeoStringGrid*& Grid) {
+  std::unique_ptr<TForm> form = FreshRowGrid(Rows, Grid);
+  Grid->SetFilterDropDownAuto(true);
+  Application->ProcessMessages();
+  return form;
+}
+
 // A new grid as the demo's search page builds it over Rows rows, its search footer switched to
-// narrowing down as the page's Narrow down command does, shown.
-std::unique_ptr<TForm> FreshSearchPage(int Rows, TNeoStringGrid*& Grid) {
+// narrowing down as the page's Narrow down command does (unless Narrow is off), shown.
+std::unique_ptr<TForm> FreshSearchPage(int Rows, TNeoStringGrid*& Grid, bool Narrow = true) {
   Grid = NewGrid(3, Rows);
   const Integer widths[] = {80, 240, 120};
   for (Integer c = 0; c < 3; ++c) Grid->SetColWidths(c, widths[c]);
@@ -392,7 +415,7 @@ std::unique_ptr<TForm> FreshSearchPage(int Rows, TNeoStringGrid*& Grid) {
   f->SetShowResults(true);
   f->SetResultFormat(u"%d of %d");
   f->SetVisible(true);
-  f->SetSearchType(stNarrowDown);
+  if (Narrow) f->SetSearchType(stNarrowDown);
   Show(Grid);
   Grid->GetSearchPanelControl()->GetEdit()->SetFocus();
   Application->ProcessMessages();
@@ -453,6 +476,41 @@ Integer FreshStep(const std::string& Case, int Rows, const TTimed& Timed) {
     });
     return grid->GetRowCount() - grid->GetFixedRows();
   }
+  if (Case == "FirstSearchKey") {
+    TNeoStringGrid* grid = nullptr;
+    std::unique_ptr<TForm> form = FreshSearchPage(Rows, grid, false);
+    Timed([&] {
+      grid->GetSearchPanelControl()->GetEdit()->SetText(NarrowKeys[0]);
+      Application->ProcessMessages();
+    });
+    return grid->GetSearchFooter()->ResultTot;
+  }
+  if (Case == "SearchLimit") {
+    const std::string& cells = Utf8Cells(Rows);
+    const std::string key = UTF8Encode(String(NarrowKeys[0]));
+    long count = 0;
+    Timed([&] {
+      const char* p = cells.data();
+      const char* end = cells.data() + cells.size();
+      while (const void* hit = memmem(p, static_cast<std::size_t>(end - p), key.data(), key.size())) {
+        ++count;
+        const char* at = static_cast<const char*>(hit);
+        const void* eol = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        p = eol ? static_cast<const char*>(eol) + 1 : end;
+      }
+      benchmark::DoNotOptimize(count);
+    });
+    return static_cast<Integer>(count);
+  }
+  if (Case == "EmptyingKey") {
+    TNeoStringGrid* grid = nullptr;
+    std::unique_ptr<TForm> form = FreshFilterPage(Rows, grid);
+    Timed([&] {
+      grid->NarrowDown(EmptyingKey, TNarrowDownOptions{}, 1);
+      Application->ProcessMessages();
+    });
+    return grid->GetRowCount() - grid->GetFixedRows();
+  }
   if (Case == "QtFirstRowKey") return QtFirstKey(Rows, -1, Timed);
   if (Case == "RowLimit") {
     // Each row's texts, joined by commas as the whole-row text joins them, copied once; the
@@ -482,7 +540,7 @@ Integer FreshStep(const std::string& Case, int Rows, const TTimed& Timed) {
   // the key.
   std::vector<std::u16string> words(static_cast<std::size_t>(Rows));
   for (int r = 1; r <= Rows; ++r) words[static_cast<std::size_t>(r - 1)] = Word(static_cast<unsigned>(r));
-  const std::u16string key = NarrowKeys[0];
+  const std::u16string key = Case == "EmptyingLimit" ? EmptyingKey : NarrowKeys[0];
   std::vector<int> kept;
   Timed([&] {
     for (int r = 0; r < Rows; ++r)
@@ -519,8 +577,9 @@ int RunFreshStep(const std::string& Spec) {
 }
 
 // The parent's side: one fresh process per iteration, its time taken as the iteration's; the
-// processor time of the steps in the counter cpu_ms (their mean).
-void FreshProcessStep(benchmark::State& State, const char* Case) {
+// processor time of the steps in the counter cpu_ms (their mean). The rows left are checked against
+// those whose word holds Key.
+void FreshProcessStep(benchmark::State& State, const char* Case, const char16_t* Key = NarrowKeys[0]) {
   const int rows = static_cast<int>(State.range(1));
   char self[4096] = {};
   if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
@@ -547,7 +606,7 @@ void FreshProcessStep(benchmark::State& State, const char* Case) {
   }
   State.counters["shown"] = shown;
   State.counters["cpu_ms"] = steps > 0 ? cpuTotal / steps : 0;
-  if (shown != WordsHolding(rows, NarrowKeys[0])) State.SkipWithError("narrowed to another number of rows");
+  if (shown != WordsHolding(rows, Key)) State.SkipWithError("narrowed to another number of rows");
 }
 
 void BM_FirstNarrowKey(benchmark::State& State) { FreshProcessStep(State, "FirstNarrowKey"); }
@@ -557,6 +616,10 @@ void BM_NarrowLimit(benchmark::State& State) { FreshProcessStep(State, "NarrowLi
 void BM_FirstFooterKey(benchmark::State& State) { FreshProcessStep(State, "FirstFooterKey"); }
 void BM_QtFirstRowKey(benchmark::State& State) { FreshProcessStep(State, "QtFirstRowKey"); }
 void BM_RowLimit(benchmark::State& State) { FreshProcessStep(State, "RowLimit"); }
+void BM_FirstSearchKey(benchmark::State& State) { FreshProcessStep(State, "FirstSearchKey"); }
+void BM_SearchLimit(benchmark::State& State) { FreshProcessStep(State, "SearchLimit"); }
+void BM_EmptyingKey(benchmark::State& State) { FreshProcessStep(State, "EmptyingKey", EmptyingKey); }
+void BM_EmptyingLimit(benchmark::State& State) { FreshProcessStep(State, "EmptyingLimit", EmptyingKey); }
 
 void FirstKeyArgs(benchmark::internal::Benchmark* B) {
   for (int rows : RowCounts) B->Args({0, rows});
@@ -588,6 +651,10 @@ BENCHMARK(BM_NarrowLimit)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->I
 BENCHMARK(BM_FirstFooterKey)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_QtFirstRowKey)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_RowLimit)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_FirstSearchKey)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_SearchLimit)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_EmptyingKey)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_EmptyingLimit)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 // Five repetitions of each, interleaved at random, unless the command line says otherwise; with
 // --fresh=<case>:<rows> one step of a fresh process (see FreshProcessStep).
@@ -608,5 +675,7 @@ int main(int argc, char** argv) {
                                      {"BM_FirstNarrowKey", "BM_NarrowLimit", "FirstNarrowKey over the limit"},
                                      {"BM_FirstFilter", "BM_NarrowLimit", "FirstFilter over the limit"},
                                      {"BM_FirstFooterKey", "BM_QtFirstRowKey", "FirstFooterKey over Qt"},
-                                     {"BM_FirstFooterKey", "BM_RowLimit", "FirstFooterKey over the limit"}});
+                                     {"BM_FirstFooterKey", "BM_RowLimit", "FirstFooterKey over the limit"},
+                                     {"BM_FirstSearchKey", "BM_SearchLimit", "FirstSearchKey over the limit"},
+                                     {"BM_EmptyingKey", "BM_EmptyingLimit", "EmptyingKey over the limit"}});
 }

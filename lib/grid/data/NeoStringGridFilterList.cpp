@@ -111,12 +111,14 @@ bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool Includ
         const String v = FilterListEntry(t, method);
         if (seen.Insert(v)) list->Add(v);
       }
-      // A probe for the filter button (StopAtFirst) that found an entry needs no more.
+      // A probe for the filter button (StopAtFirst) that found an entry needs no more: painting the
+      // header of a grid whose rows a filter took away all looks at one stored row, not a million.
       const bool found = StopAtFirst && list->GetCount() > 0;
       const bool searchHidden = !found && (IncludeHidden || (!St().FFilterIncremental && (!St().FFilterDropDownMultiCol ||
                                                                          GetFilter()->HasFilter(ACol) ||
                                                                          NumHiddenRows() > 0)));
       for (Integer i = 0; searchHidden && i < St().FGridItems.Count(); ++i) {
+        if (StopAtFirst && list->GetCount() > 0) break;
         const TGridItem* item = St().FGridItems.At(i);
         TStrings* cells = item->GetItems();
         String t = ACol < cells->GetCount() ? Trim(cells->GetStrings(ACol)) : String();

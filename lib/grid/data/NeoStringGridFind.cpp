@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "lib/grid/cells/NeoCellColorSettings.h"
@@ -234,6 +235,57 @@ struct TNeoStringGrid::TState::TFindArea {
     }
     static bool Test(const std::vector<std::uint64_t>& Bits, std::size_t I) { return (Bits[I >> 6] >> (I & 63)) & 1; }
     static void Set(std::vector<std::uint64_t>& Bits, std::size_t I) { Bits[I >> 6] |= std::uint64_t{1} << (I & 63); }
+    // The bits of word W of Bits that lie in [Begin, End).
+    static std::uint64_t WordIn(const std::vector<std::uint64_t>& Bits, std::size_t W, std::size_t Begin, std::size_t End) {
+      std::uint64_t bits = Bits[W];
+      if (W == Begin >> 6) bits &= ~std::uint64_t{0} << (Begin & 63);
+      if (W == (End - 1) >> 6 && (End & 63) != 0) bits &= ~(~std::uint64_t{0} << (End & 63));
+      return bits;
+    }
+    // The set bits of Bits in [Begin, End), a word at a time.
+    static std::size_t CountIn(const std::vector<std::uint64_t>& Bits, std::size_t Begin, std::size_t End) {
+      std::size_t n = 0;
+      if (Begin < End)
+        for (std::size_t w = Begin >> 6; w <= (End - 1) >> 6; ++w) n += static_cast<std::size_t>(std::popcount(WordIn(Bits, w, Begin, End)));
+      return n;
+    }
+    // Each set bit of Bits in [Begin, End) handed to Each, going up, or down with Backward.
+    template <class TEach>
+    static void EachIn(const std::vector<std::uint64_t>& Bits, std::size_t Begin, std::size_t End, bool Backward, TEach Each) {
+      if (Begin >= End) return;
+      const std::size_t first = Begin >> 6, last = (End - 1) >> 6;
+      for (std::size_t k = 0; k <= last - first; ++k) {
+        const std::size_t w = Backward ? last - k : first + k;
+        std::uint64_t bits = WordIn(Bits, w, Begin, End);
+        while (bits != 0) {
+          const int at = Backward ? 63 - std::countl_zero(bits) : std::countr_zero(bits);
+          bits &= ~(std::uint64_t{1} << at);
+          Each((w << 6) + static_cast<std::size_t>(at));
+        }
+      }
+    }
+    // The first set bit of Bits in [Begin, End) going up, or down with Backward; End for none.
+    static std::size_t FirstIn(const std::vector<std::uint64_t>& Bits, std::size_t Begin, std::size_t End, bool Backward) {
+      if (Begin >= End) return End;
+      const std::size_t first = Begin >> 6, last = (End - 1) >> 6;
+      for (std::size_t k = 0; k <= last - first; ++k) {
+        const std::size_t w = Backward ? last - k : first + k;
+        if (const std::uint64_t bits = WordIn(Bits, w, Begin, End))
+          return (w << 6) + static_cast<std::size_t>(Backward ? 63 - std::countl_zero(bits) : std::countr_zero(bits));
+      }
+      return End;
+    }
+    // The bits of column ACol's rows the walk passes, from row From to the area's end (Backward: to
+    // its start), as [Begin, End); empty when From lies past them.
+    std::pair<std::size_t, std::size_t> Span(Integer ACol, Integer From, bool Backward) const {
+      const Integer last = FirstRow + Rows - 1;
+      if (Backward) {
+        const Integer to = std::min(From, last);
+        return to < FirstRow ? std::pair<std::size_t, std::size_t>{0, 0} : std::pair{Bit(ACol, FirstRow), Bit(ACol, to) + 1};
+      }
+      return From > last ? std::pair<std::size_t, std::size_t>{0, 0} : std::pair{Bit(ACol, std::max(From, FirstRow)), Bit(ACol, last) + 1};
+    }
+    Integer RowOf(Integer ACol, std::size_t B) const { return FirstRow + static_cast<Integer>(B - Bit(ACol, FirstRow)); }
     bool Marked(Integer ACol, Integer ARow) const {
       const std::size_t bit = Bit(ACol, ARow);
       return Test(Found, bit) || Test(Live, bit);
@@ -251,10 +303,7 @@ struct TNeoStringGrid::TState::TFindArea {
       // Forward a word of marks at a time, skipping the empty ones.
       const std::size_t first = Bit(ACol, std::max(From, FirstRow)), end = Bit(ACol, last) + 1;
       for (std::size_t w = first >> 6; w <= (end - 1) >> 6; ++w) {
-        std::uint64_t bits = Found[w] | Live[w];
-        if (w == first >> 6) bits &= ~std::uint64_t{0} << (first & 63);
-        if (w == (end - 1) >> 6 && (end & 63) != 0) bits &= ~(~std::uint64_t{0} << (end & 63));
-        for (; bits != 0; bits &= bits - 1) {
+        for (std::uint64_t bits = WordIn(Found, w, first, end) | WordIn(Live, w, first, end); bits != 0; bits &= bits - 1) {
           const std::size_t bit = (w << 6) + static_cast<std::size_t>(std::countr_zero(bits));
           Rows.push_back(FirstRow + static_cast<Integer>(bit - Bit(ACol, FirstRow)));
         }
@@ -399,6 +448,27 @@ bool TNeoStringGrid::TState::WalkColumns(TFindArea& A, bool /*Wide: A's cell tes
 // cell, the cell's text.
 bool TNeoStringGrid::TState::WalkMarkedColumns(TFindArea& A, TPoint& Found, Integer* Count) {
   const bool backward = A.Step < 0;
+  if (Count && !A.EachMatch) {
+    // Only counting: the cells marked found are counted a word of marks at a time and never read
+    // again; the cells marked to be tested are tested in the walk's order. The first match is
+    // the earlier in the walk of a column's first cell marked found and its first tested match.
+    const TFindArea::TMarks& m = *A.Marks;
+    for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
+      const auto [begin, end] = m.Span(c, A.StartRow, backward);
+      *Count += static_cast<Integer>(TFindArea::TMarks::CountIn(m.Found, begin, end));
+      std::size_t first = end;   // the first match's bit in the walk's order; end for none
+      const auto earlier = [&](std::size_t B) { return first == end || (backward ? B > first : B < first); };
+      if (Found.x == -1 && Found.y == -1) first = TFindArea::TMarks::FirstIn(m.Found, begin, end, backward);
+      TFindArea::TMarks::EachIn(m.Live, begin, end, backward, [&](std::size_t B) {
+        if (!A.Matches(*Grid, c, m.RowOf(c, B))) return;
+        ++*Count;
+        if (earlier(B)) first = B;
+      });
+      if (first != end && Found.x == -1 && Found.y == -1) Found = TPoint{c, m.RowOf(c, first)};
+      A.StartRow = backward ? A.LastRow : A.FirstRow;
+    }
+    return !(Found.x == -1 && Found.y == -1);
+  }
   constexpr std::size_t RowAhead = 16, CellAhead = 8, TextAhead = 4;
   std::vector<Integer> marked;
   for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {

@@ -369,6 +369,40 @@ TEST_F(FilterDropDown, FilterDropDownRowStaysBelowFixedRows) {
   EXPECT_EQ(G->GetFilterDropDownRow(), 0);
 }
 
+// Painting the header of a grid whose rows a filter took away asks whether each column has values
+// to list: the first stored row answers it, the rows' whole list is built only when a list opens.
+TEST_F(FilterDropDown, HeaderOfAnEmptiedGridListsOneValueWhenPainted) {
+  Strings words;
+  for (int i = 0; i < 40; ++i) words.push_back(u"w" + IntToStr(i));
+  Fill(words);
+  ShowGrid(true);
+  G->NarrowDown(u"nothing", 1);
+  ASSERT_EQ(G->GetRowCount(), G->GetFixedRows());
+  ASSERT_EQ(G->NumHiddenRows(), 40);
+  // The lists the paint's probes hand the handler, by column.
+  std::vector<std::pair<Integer, Integer>> probed;
+  G->OnGetColumnFilter = [&probed](TObject*, Integer Col, TStrings* L) { probed.emplace_back(Col, L->GetCount()); };
+  G->Invalidate();
+  Pump();
+  ASSERT_FALSE(probed.empty());
+  bool sawColumn1 = false;
+  for (const auto& [col, count] : probed) {
+    SCOPED_TRACE(col);
+    sawColumn1 = sawColumn1 || col == 1;
+    // "(All)" and the first stored row's value.
+    EXPECT_LE(count, 2);
+  }
+  EXPECT_TRUE(sawColumn1);
+  // The header still offers the button, and the list it opens holds every stored row's value.
+  EXPECT_TRUE(G->BuildFilterList(1, true, false));
+  G->OnGetColumnFilter = nullptr;
+  EXPECT_EQ(List(1).size(), 41u);
+  G->ShowFilterDropDown(1);
+  ASSERT_TRUE(G->GetFilterDropList()->Dropped());
+  EXPECT_EQ(G->GetFilterDropList()->GetCount(), 41);
+  EXPECT_EQ(G->GetFilterDropList()->GetItems()->GetStrings(1), u"w0");
+}
+
 // ---- the filter edit row
 
 class FilterEditRow : public FilterDropDown {
