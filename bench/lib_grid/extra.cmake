@@ -50,7 +50,7 @@ if(name STREQUAL "neogrid_defaultpage_bench" OR name STREQUAL "neogrid_print_pag
 endif()
 # The pages' commands benchmark starts the demo's own pages: every source of the demo but its main.
 if(name STREQUAL "neogrid_pagecommands_bench")
-  set(pagecommands_demo DemoPages DemoPage DemoCommands DemoActions DemoData PrintPreviewForm DefaultPage
+  set(pagecommands_demo DemoPages DemoPage DemoCommands DemoActions DemoProgress DemoData PrintPreviewForm DefaultPage
       GridDropDownPage CellsPage TextsPage FilterPage SortPage SearchPage NodesPage GroupPage EditorsPage
       ClipboardPage DragDropPage PrintPreviewPage)
   list(TRANSFORM pagecommands_demo PREPEND ${CMAKE_SOURCE_DIR}/lib/grid/demo/)

@@ -1,0 +1,45 @@
+#pragma once
+// What a page shows while one of its commands runs: how far the command has come, in the form's
+// caption ("NeoGrid - Save as CSV: 42%"), from the grid's OnFileProgress and its print events. The
+// windows are repainted each time the percentage changes, and only then, so that a command of a
+// million rows hands the message loop a hundred turns at most per phase (a print has two: the
+// pages counted, then drawn). While it runs, the program's windows take no input, from the first
+// percentage shown until the command ends: nothing a person clicks or types can change the grid a
+// save or a print is reading.
+#include <functional>
+
+#include "lib/grid/core/NeoStringGrid.h"
+#include "platform/ui/Forms.h"
+
+class TCommandProgress {
+public:
+  // Log: each text shown is also printed, "Progress=" and the caption.
+  TCommandProgress(TForm& Form, TNeoStringGrid& Grid, const String& Command, bool Log);
+  // The grid's events, the caption, the windows' input and the focus as they were before.
+  ~TCommandProgress();
+  TCommandProgress(const TCommandProgress&) = delete;
+  TCommandProgress& operator=(const TCommandProgress&) = delete;
+
+  const String& GetCommand() const { return FCommand; }
+
+private:
+  // Shows Text when Percent differs from the percentage shown last in this phase.
+  void Step(Integer Percent, const String& Text);
+  void Show(const String& Text);
+  void DisableWindows();
+
+  TForm& FForm;
+  TNeoStringGrid& FGrid;
+  String FCommand, FCaption;
+  bool FLog;
+  Integer FShown = -1;
+  bool FCounted = false;       // the print's pages are counted: the pages drawn are next
+  Integer FLastPage = 0;        // the last page the print draws
+  std::vector<HWND> FDisabled;  // the windows whose input this took away
+  HWND FFocus = nullptr;
+  bool FDisabledAll = false;
+  std::function<void(TObject*, SmallInt)> FOldFileProgress;
+  TPrintStartEvent FOldPrintStart;
+  TPrintPageEvent FOldPrintPage;
+  TPrintNewPageEvent FOldPrintNewPage;
+};
