@@ -17,6 +17,8 @@ Integer PercentOf(Int64 Part, Int64 Whole) {
 
 String PercentText(Integer Percent) { return IntToStr(Percent) + u"%"; }
 
+constexpr Integer BoxWidth = 300, BoxHeight = 48;
+
 }  // namespace
 
 TCommandProgress::TCommandProgress(TForm& Form, TNeoStringGrid& Grid, const String& Command, bool Log)
@@ -56,6 +58,7 @@ TCommandProgress::~TCommandProgress() {
   FGrid.OnPrintPage = FOldPrintPage;
   FGrid.OnPrintNewPage = FOldPrintNewPage;
   if (FShown < 0 && FDisabled.empty() && !FDisabledAll) return;
+  FBox.reset();
   if (FForm.GetCaption() != FCaption) FForm.SetCaption(FCaption);
   for (HWND h : FDisabled)
     if (IsWindow(h)) EnableWindow(h, TRUE);
@@ -74,6 +77,14 @@ void TCommandProgress::Show(const String& Text) {
   if (!FDisabledAll) DisableWindows();
   const String caption = FCaption + u" - " + FCommand + u": " + Text;
   FForm.SetCaption(caption);
+  if (!FBox) {
+    FBox = std::make_unique<TPanel>(nullptr);
+    FBox->SetParent(&FForm);
+    FBox->SetBounds((FForm.GetClientWidth() - BoxWidth) / 2, (FForm.GetClientHeight() - BoxHeight) / 2, BoxWidth,
+                    BoxHeight);
+    FBox->BringToFront();
+  }
+  FBox->SetCaption(FCommand + u": " + Text);
   if (FLog) PrintLine(u"Progress=" + caption);
   Application->ProcessMessages();
 }
