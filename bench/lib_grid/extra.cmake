@@ -38,22 +38,30 @@ elseif(name STREQUAL "neogrid_filter_bench" OR name STREQUAL "neogrid_nodes_benc
   zelk_bench_qt_peer(${name} Widgets)
 elseif(name STREQUAL "neogrid_print_bench")
   zelk_bench_qt_peer(${name} PrintSupport)
-elseif(name STREQUAL "neogrid_office_doc_bench" AND TARGET platform_office_module)
+elseif((name STREQUAL "neogrid_office_doc_bench" OR name STREQUAL "neogrid_workbook_bench") AND
+       TARGET platform_office_module)
   # The word processor is LibreOffice through the module the program loads by name.
   add_dependencies(bench_${name} platform_office_module)
 endif()
 # The default page's benchmarks and the print pages benchmark build the page's grid from the demo's
 # data.
 if(name STREQUAL "neogrid_defaultpage_bench" OR name STREQUAL "neogrid_print_pages_bench" OR
-   name STREQUAL "neogrid_clipboardpage_bench")
+   name STREQUAL "neogrid_clipboardpage_bench" OR name STREQUAL "neogrid_workbook_bench" OR
+   name STREQUAL "neogrid_print_all_bench")
   target_sources(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/lib/grid/demo/DemoData.cpp)
 endif()
 # The pages' commands benchmark starts the demo's own pages: every source of the demo but its main.
 if(name STREQUAL "neogrid_pagecommands_bench")
-  set(pagecommands_demo DemoPages DemoPage DemoCommands DemoActions DemoData PrintPreviewForm DefaultPage
+  set(pagecommands_demo DemoPages DemoPage DemoCommands DemoActions DemoProgress DemoData PrintPreviewForm DefaultPage
       GridDropDownPage CellsPage TextsPage FilterPage SortPage SearchPage NodesPage GroupPage EditorsPage
       ClipboardPage DragDropPage PrintPreviewPage)
   list(TRANSFORM pagecommands_demo PREPEND ${CMAKE_SOURCE_DIR}/lib/grid/demo/)
   list(TRANSFORM pagecommands_demo APPEND .cpp)
   target_sources(bench_${name} PRIVATE ${pagecommands_demo})
+endif()
+# The print-all benchmark's limit writes its PDF with Cairo itself.
+if(name STREQUAL "neogrid_print_all_bench")
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(bench_cairo_pdf REQUIRED IMPORTED_TARGET cairo-pdf)
+  target_link_libraries(bench_${name} PRIVATE PkgConfig::bench_cairo_pdf)
 endif()

@@ -80,6 +80,8 @@ UINT KeyCode(const std::string& Name, const std::string& Action) {
 
 namespace {
 
+TDemoPageForm* PageOf(TNeoStringGrid* G, const std::string& Action);
+
 // The modal dialogs that actions are played in, the innermost last.
 std::vector<TCustomForm*>& PlayedDialogs() {
   static std::vector<TCustomForm*> dialogs;
@@ -96,6 +98,7 @@ bool DialogAnswered() {
 }  // namespace
 
 void TActionRunner::Pump() {
+  if (Holding) return;
   if (PlayedDialogs().empty()) {
     Application->ProcessMessages();
     return;
@@ -190,6 +193,15 @@ void TActionRunner::Run(const std::string& Action) {
     Menu(Action);
   } else if (verb == "button") {
     Button(Action);
+  } else if (verb == "queued") {
+    if (Holding || a.size() < 2) BadAction(Action);
+    Holding = true;
+    const auto release = ScopeExit([] { Holding = false; });
+    Run(Action.substr(7));
+    return;   // its input stays in the queue
+  } else if (verb == "close") {
+    need(0);
+    PostMessage(PageOf(G, Action)->GetHandle(), WM_CLOSE, 0, 0);
   } else if (verb == "cells") {
     // The file is the rest, colons and all.
     const std::string file = Action.substr(std::min(Action.size(), std::size_t{6}));

@@ -16,6 +16,9 @@
 //   menu:NAME[:ARGUMENT]       the page's command NAME (with its file, choice or text)
 //   button:NAME                a click on the page's button of command NAME
 //   cells:FILE                 the cells the grid shows written to FILE as DumpCells writes them
+//   close                      the page's window asked to close, as its close button asks
+//   queued:ACTION              ACTION's input given but not yet handled: the next action's command
+//                              meets it while it runs (a click or key while a save shows progress)
 // A page adds its own verbs through its Verbs hook. A modal dialog that an action opens (the file
 // dialog of Open CSV..., a message box) takes the actions that follow until it closes, as a person
 // answers it; the actions after that go on below it. A run whose actions end with a dialog open
@@ -73,4 +76,6 @@ private:
 
   TNeoStringGrid* G;
   TVerbs Verbs;
+  // Set while a queued action plays: Pump leaves its input in the queue.
+  static inline bool Holding = false;
 };

@@ -8,6 +8,7 @@
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/demo/DemoActions.h"
 #include "lib/grid/demo/DemoCommands.h"
+#include "lib/grid/demo/DemoProgress.h"
 #include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/demo/PrintPreviewForm.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -231,10 +232,29 @@ TPopupMenu* TDemoPageForm::GetShownMenu() const {
   return nullptr;
 }
 
+String TDemoPageForm::RunningCommand() const { return FProgress ? FProgress->GetCommand() : String(); }
+
+// A form whose command runs stays: the command reads its grid to the end.
+bool TDemoPageForm::CloseQuery() {
+  if (FProgress) {
+    FCommandError = u"The window stays open while " + FProgress->GetCommand() + u" runs";
+    std::fprintf(stderr, "neogrid_demo: %s\n", UTF8Encode(FCommandError).c_str());
+    return false;
+  }
+  return TForm::CloseQuery();
+}
+
 bool TDemoPageForm::RunCommand(const String& AName, const String& AArgument, bool AAsk) {
   FCommandError.clear();
   const TDemoCommand* command = FindDemoCommand(AName);
   if (!command) return false;
+  // The windows take no input while a command shows its progress, but a command may come from
+  // the program itself (a dropped file, a key the grid hands on): it waits for none.
+  if (FProgress) {
+    FCommandError = AName + u" is refused: " + FProgress->GetCommand() + u" is still running";
+    std::fprintf(stderr, "neogrid_demo: %s\n", UTF8Encode(FCommandError).c_str());
+    return false;
+  }
   String argument = AArgument;
   if (command->Argument != akNone && argument.empty()) {
     if (!AAsk) {
@@ -272,6 +292,9 @@ bool TDemoPageForm::RunCommand(const String& AName, const String& AArgument, boo
     }
   }
   try {
+    TCommandProgress progress(*this, *Grid, AName, PageRun().Log);
+    FProgress = &progress;
+    const auto done = ScopeExit([&] { FProgress = nullptr; });
     command->Run(*this, argument);
   } catch (const Exception& e) {
     FCommandError = e.Message;

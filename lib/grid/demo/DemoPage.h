@@ -15,6 +15,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
+class TCommandProgress;
 class TNeoGridUndoRedo;
 
 // What the command line asks of the page it shows.
@@ -80,8 +81,13 @@ public:
 
   // Runs the command of that name. Commands that need an argument (a file, a choice, a text) take
   // AArgument; without one (AAsk) a dialog asks the user. False when there is no such command
-  // or the dialog was cancelled; a failing command shows its error and answers false.
+  // or the dialog was cancelled; a failing command shows its error and answers false. While it
+  // runs, its progress shows in the caption (TCommandProgress); a command asked for meanwhile is
+  // refused, as is closing the form.
   bool RunCommand(const String& AName, const String& AArgument, bool AAsk);
+  // The command running, empty when none is.
+  String RunningCommand() const;
+  bool CloseQuery() override;
   // The context menu at a screen point: the groups, each opening the menu of its commands.
   void PopupCommands(TPoint AScreen);
   // The grid's columns, their header texts in row 0 and their widths, and ARows rows below.
@@ -131,6 +137,7 @@ private:
   TPoint FMenuPoint{};
   String FCommandError;
   Integer FClickedCol = -1;
+  TCommandProgress* FProgress = nullptr;   // the running command's, while one runs
 };
 
 // Plays the actions of the command line on the page and finishes it: without a screenshot or

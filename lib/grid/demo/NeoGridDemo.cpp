@@ -72,7 +72,8 @@ const TDemoOption Options[] = {
      [](TDemoRun& R, const char*) { return R.Narrow = true; }},
     {{"--log", nullptr,
       "with --griddropdown: prints where its button and rows are, what is chosen and narrowed;\n"
-      "with --dragdrop: the rows after each drag and drop"},
+      "with --dragdrop: the rows after each drag and drop; on every page: Progress=CAPTION\n"
+      "each time a command shows how far it has come (the windows are painted then)"},
      [](TDemoRun& R, const char*) { return R.Log = true; }},
     {{"--capture", "FILE",
       "with --griddropdown: saves the screen as PNG each time the popup opened or narrowed;\n"

@@ -1,12 +1,15 @@
 // TNeoStringGrid: cells exchanged with the spreadsheet application, the word processor and Access
 // database files through their automation objects, all called late-bound by name.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -316,6 +319,94 @@ String QuotedTableName(const String& Table) {
   return u"[" + StringReplace(Table, u"]", u"]]", {rfReplaceAll}) + u"]";
 }
 
+// A file of the temporary folder, written in pieces and removed when the object goes, on every way
+// out. EFCreateError when it cannot be made or written, nothing left behind then.
+class TTemporaryFile {
+public:
+  explicit TTemporaryFile(const char* Suffix) : FPath(UTF8Encode(GetTempPath()) + "neogrid-XXXXXX" + Suffix) {
+    FFile = ::mkstemps(FPath.data(), static_cast<int>(std::strlen(Suffix)));
+    if (FFile < 0) RaiseCreateError(UTF8ToString(FPath));
+  }
+  // A file holding Bytes alone.
+  TTemporaryFile(const char* Suffix, std::string_view Bytes) : TTemporaryFile(Suffix) {
+    Write(Bytes);
+    Close();
+  }
+  ~TTemporaryFile() {
+    if (FFile >= 0) ::close(FFile);
+    ::unlink(FPath.c_str());
+  }
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+  String Name() const { return UTF8ToString(FPath); }
+
+  void Write(std::string_view Bytes) {
+    for (std::size_t done = 0; done < Bytes.size();) {
+      const ssize_t n = ::write(FFile, Bytes.data() + done, Bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) Fail();
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  // What Other holds (closed or not) after what this one holds.
+  void WriteFileOf(const TTemporaryFile& Other) {
+    const int from = ::open(Other.FPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) Fail();
+    const auto close = ScopeExit([from] { ::close(from); });
+    std::string chunk(1 << 20, '\0');
+    for (;;) {
+      const ssize_t n = ::read(from, chunk.data(), chunk.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail();
+      if (n == 0) break;
+      Write(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
+    }
+  }
+  void Close() {
+    const int file = FFile;
+    FFile = -1;
+    if (::close(file) != 0) Fail();
+  }
+
+private:
+  [[noreturn]] void Fail() {
+    const int error = errno;
+    if (FFile >= 0) ::close(FFile);
+    FFile = -1;
+    ::unlink(FPath.c_str());
+    errno = error;
+    RaiseCreateError(UTF8ToString(FPath));
+  }
+
+  std::string FPath;
+  int FFile = -1;
+};
+
+// A line of a cell as the content of a paragraph of an OpenDocument text: the markup characters
+// escaped; a TAB and each blank that a reader would fold away (at either end of the line, after
+// another blank) as their elements; every character XML cannot hold (a control character, a lone
+// surrogate, U+FFFE, U+FFFF) as U+FFFD.
+void AppendParagraphText(String& Out, StringView Line) {
+  for (std::size_t i = 0; i < Line.size(); ++i) {
+    const Char c = Line[i];
+    switch (c) {
+      case u'&': Out += u"&amp;"; break;
+      case u'<': Out += u"&lt;"; break;
+      case u'>': Out += u"&gt;"; break;
+      case u'\t': Out += u"<text:tab/>"; break;
+      case u' ':
+        if (i == 0 || i + 1 == Line.size() || Line[i - 1] == u' ')
+          Out += u"<text:s/>";
+        else
+          Out += c;
+        break;
+      default:
+        AppendXMLChar(Out, Line, i);   // a line holds no LF; its TAB went above
+    }
+  }
+}
+
 }  // namespace
 
 struct TNeoStringGrid::TState::TOfficeWork {
@@ -324,8 +415,9 @@ struct TNeoStringGrid::TState::TOfficeWork {
   static TPoint SizeForImport(TNeoStringGrid& G, Integer Cols, Integer Rows);
   static void SaveXLS(TNeoStringGrid& G, const String& FileName, const String& SheetName,
                       bool CreateNewSheet);
+  static void SaveNewXLS(TNeoStringGrid& G, const Variant& Books, const String& FileName);
   static void WriteSaveRange(TNeoStringGrid& G, const Variant& Sheet, Integer StartRow);
-  static TSheetCell CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row, TColumnType Kind);
+  static TSheetCell CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row, TColumnType Kind, const String& Text);
   static void SaveDOC(TNeoStringGrid& G, const String& FileName, bool Append,
                       const String& Bookmark, bool CreateNew);
   static void SaveNewDOC(TNeoStringGrid& G, const Variant& Documents, const String& FileName);
@@ -441,6 +533,8 @@ void TNeoStringGrid::SaveToXLSSheet(const String& FileName, const String& SheetN
   TState::TOfficeWork::SaveXLS(*this, FileName, SheetName, false);
 }
 
+// A new workbook in an office started here is written whole (SaveNewXLS); otherwise the cells go
+// into the sheet through calls.
 void TNeoStringGrid::TState::TOfficeWork::SaveXLS(TNeoStringGrid& G, const String& FileName,
                                           const String& SheetName, bool CreateNewSheet) {
   const THourGlass hourGlass;
@@ -450,6 +544,14 @@ void TNeoStringGrid::TState::TOfficeWork::SaveXLS(TNeoStringGrid& G, const Strin
     if (created) CallQuietly(excel, u"Quit");
   });
   const Variant books = OleCall(excel, u"WorkBooks");
+  const bool newBook = SheetName.empty() && (CreateNewSheet || IntOf(OleCall(books, u"Count")) == 0);
+  // Written whole only where nobody sees the workbook afterwards: the office started here quits
+  // when the save is done. A running office keeps the new workbook open and active, as a later
+  // save into the active workbook expects.
+  if (created && newBook) {
+    SaveNewXLS(G, books, FileName);
+    return;
+  }
   Variant book, sheet;
   Integer startRow = 1;
   bool opened = false;
@@ -460,7 +562,7 @@ void TNeoStringGrid::TState::TOfficeWork::SaveXLS(TNeoStringGrid& G, const Strin
       sheet = OleCall(OleCall(book, u"WorkSheets"), u"Add");
       OlePut(sheet, u"Name", Variant(SheetName));
     }
-  } else if (CreateNewSheet || IntOf(OleCall(books, u"Count")) == 0) {
+  } else if (newBook) {
     book = OleCall(books, u"Add");
     sheet = OleCall(book, u"Sheets", {Variant(1)});
   } else {
@@ -477,13 +579,36 @@ void TNeoStringGrid::TState::TOfficeWork::SaveXLS(TNeoStringGrid& G, const Strin
 
 namespace {
 
-// The cells of the save range as the sheet takes them, row by row, with the texts they are to show.
-struct TSaveRange {
-  Integer Cols = 0, Rows = 0, StartRow = 1;
-  std::vector<TSheetCell> Cells;
-  std::vector<String> Texts;
+// The cells of the save range that take a number format, by save range column and row, and the
+// format codes they take (each held once).
+class TFormattedCells {
+public:
+  struct TCell {
+    Integer Col, Row;
+    std::uint32_t Format;   // index into Codes()
+  };
 
-  std::size_t Index(Integer Col, Integer Row) const { return static_cast<std::size_t>(Row * Cols + Col); }
+  // The cell's format's index in Codes().
+  std::uint32_t Add(Integer Col, Integer Row, const String& Format) {
+    const auto [at, added] = FIndex.try_emplace(Format, static_cast<std::uint32_t>(FCodes.size()));
+    if (added) FCodes.push_back(Format);
+    FCells.push_back({Col, Row, at->second});
+    return at->second;
+  }
+  bool Empty() const { return FCells.empty(); }
+  const std::vector<TCell>& Cells() const { return FCells; }
+  const std::vector<String>& Codes() const { return FCodes; }
+
+private:
+  std::vector<TCell> FCells;   // row by row, as the cells were added
+  std::vector<String> FCodes;
+  std::map<String, std::uint32_t> FIndex;
+};
+
+// Where the save range goes in the sheet: its size, and its first row there.
+struct TSheetPlace {
+  Integer Cols = 0, Rows = 0, StartRow = 1;
+
   // "A1" or "A1:C4": the sheet's cells of save range cells (Col, Row) to (LastCol, LastRow).
   String Address(Integer Col, Integer Row, Integer LastCol, Integer LastRow) const {
     const String first = A1Cell(Col + 1, StartRow + Row);
@@ -496,84 +621,311 @@ struct TSaveRange {
 };
 
 // Each run of cells down a column with the same number format gets it in one call.
-void SetFormats(const Variant& Sheet, const TSaveRange& S) {
-  for (Integer c = 0; c < S.Cols; ++c)
-    for (Integer r = 0; r < S.Rows;) {
-      const String& format = S.Cells[S.Index(c, r)].Format;
-      Integer last = r;
-      while (last + 1 < S.Rows && S.Cells[S.Index(c, last + 1)].Format == format) ++last;
-      if (!format.empty()) OlePut(S.Range(Sheet, c, r, c, last), u"NumberFormat", Variant(format));
-      r = last + 1;
-    }
+void SetFormats(const Variant& Sheet, const TSheetPlace& Place, const TFormattedCells& Formatted) {
+  std::vector<TFormattedCells::TCell> cells = Formatted.Cells();
+  std::stable_sort(cells.begin(), cells.end(), [](const auto& A, const auto& B) { return A.Col < B.Col; });
+  for (std::size_t i = 0; i < cells.size();) {
+    std::size_t last = i;
+    while (last + 1 < cells.size() && cells[last + 1].Col == cells[i].Col &&
+           cells[last + 1].Row == cells[last].Row + 1 && cells[last + 1].Format == cells[i].Format)
+      ++last;
+    OlePut(Place.Range(Sheet, cells[i].Col, cells[i].Row, cells[i].Col, cells[last].Row), u"NumberFormat",
+           Variant(Formatted.Codes()[cells[i].Format]));
+    i = last + 1;
+  }
 }
 
 // A cell whose number format does not show the grid's text after all, where the sheet's formats
-// read otherwise than the grid, goes as its text in the general format: a round trip changes
-// nothing.
-void KeepShownTexts(const Variant& Sheet, const TSaveRange& S) {
-  const Variant shown = OleCall(S.Range(Sheet, 0, 0, S.Cols - 1, S.Rows - 1), u"Text");
-  const bool single = S.Cols == 1 && S.Rows == 1;
-  for (Integer r = 0; r < S.Rows; ++r)
-    for (Integer c = 0; c < S.Cols; ++c) {
-      const std::size_t i = S.Index(c, r);
-      if (S.Cells[i].Format.empty() || VarToStr(single ? shown : shown.Item({r + 1, c + 1})) == S.Texts[i]) continue;
-      const Variant cell = S.Range(Sheet, c, r, c, r);
-      OlePut(cell, u"Value", SheetInput(S.Texts[i]));
-      OlePut(cell, u"NumberFormat", Variant(u"General"));
-    }
+// read otherwise than the grid, goes as its text (TextOf(col, row)) in the general format: a round
+// trip changes nothing. The texts shown are read at once for the rows and columns that hold such
+// cells.
+template <class TTextOf>
+void KeepShownTexts(const Variant& Sheet, const TSheetPlace& Place, const TFormattedCells& Formatted, TTextOf TextOf) {
+  if (Formatted.Empty()) return;
+  Integer left = Place.Cols, right = -1;
+  for (const TFormattedCells::TCell& cell : Formatted.Cells()) {
+    left = std::min(left, cell.Col);
+    right = std::max(right, cell.Col);
+  }
+  const Integer top = Formatted.Cells().front().Row, bottom = Formatted.Cells().back().Row;
+  const Variant shown = OleCall(Place.Range(Sheet, left, top, right, bottom), u"Text");
+  const bool single = left == right && top == bottom;
+  for (const TFormattedCells::TCell& cell : Formatted.Cells()) {
+    const String text = TextOf(cell.Col, cell.Row);
+    if (VarToStr(single ? shown : shown.Item({cell.Row - top + 1, cell.Col - left + 1})) == text) continue;
+    const Variant range = Place.Range(Sheet, cell.Col, cell.Row, cell.Col, cell.Row);
+    OlePut(range, u"Value", SheetInput(text));
+    OlePut(range, u"NumberFormat", Variant(u"General"));
+  }
 }
 
+// The parts of a number format code as written here (DateFormatCode, TimeFormatCode,
+// FormattedNumber): runs of one field letter, literals in double quotes, and any other character
+// as a literal of its own.
+std::vector<String> CodeParts(const String& Code) {
+  std::vector<String> parts;
+  for (std::size_t i = 0; i < Code.size();) {
+    std::size_t end = i + 1;
+    if (Code[i] == u'"') {
+      end = Code.find(u'"', i + 1);
+      end = end == String::npos ? Code.size() : end + 1;
+    } else if (Code[i] == u'D' || Code[i] == u'M' || Code[i] == u'Y' || Code[i] == u'H' || Code[i] == u'S') {
+      while (end < Code.size() && Code[end] == Code[i]) ++end;
+    }
+    parts.push_back(Code.substr(i, end - i));
+    i = end;
+  }
+  return parts;
+}
+
+String XMLText(StringView Text) {
+  String out;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == u'&') out += u"&amp;";
+    else if (Text[i] == u'<') out += u"&lt;";
+    else if (Text[i] == u'>') out += u"&gt;";
+    else if (Text[i] == u'"') out += u"&quot;";
+    else AppendXMLChar(out, Text, i);
+  }
+  return out;
+}
+
+// The data style of a flat OpenDocument spreadsheet that shows numbers as Code does, for the codes
+// written here: a date's day, month and year; a time's hours, minutes and seconds; a number's
+// currency, grouping, decimals and percent sign.
+String DataStyle(const String& Name, const String& Code) {
+  const bool time = Code.find(u'H') != String::npos;
+  const bool date = !time && (Code.find(u'D') != String::npos || Code.find(u'Y') != String::npos);
+  const auto element = [&](const Char* Kind, const String& Fields) {
+    return String(u"<number:") + Kind + u" style:name=\"" + Name + u"\">" + Fields + u"</number:" + Kind + u">\n";
+  };
+  if (date || time) {
+    String fields;
+    for (const String& part : CodeParts(Code)) {
+      const bool longForm = part.size() >= 2;
+      const String style = longForm ? u" number:style=\"long\"" : u"";
+      switch (part[0]) {
+        case u'D': fields += u"<number:day" + style + u"/>"; break;
+        case u'M': fields += (time ? u"<number:minutes" : u"<number:month") + style + u"/>"; break;
+        case u'Y': fields += u"<number:year" + (part.size() == 4 ? String(u" number:style=\"long\"") : String()) + u"/>"; break;
+        case u'H': fields += u"<number:hours" + style + u"/>"; break;
+        case u'S': fields += u"<number:seconds" + style + u"/>"; break;
+        case u'"': fields += u"<number:text>" + XMLText(StringView(part).substr(1, part.size() - 2)) + u"</number:text>"; break;
+        default: fields += u"<number:text>" + XMLText(part) + u"</number:text>";
+      }
+    }
+    return element(time ? u"time-style" : u"date-style", fields);
+  }
+  String currency;
+  std::size_t i = 0;
+  if (Code.rfind(u"[$", 0) == 0) {
+    const std::size_t close = Code.find(u']');
+    currency = Code.substr(2, close - 2);
+    i = close + 1;
+  }
+  const bool grouped = Code.compare(i, 5, u"#,##0") == 0;
+  const std::size_t point = Code.find(u'.', i);
+  std::size_t decimals = 0;
+  if (point != String::npos)
+    while (point + 1 + decimals < Code.size() && Code[point + 1 + decimals] == u'0') ++decimals;
+  const bool percent = !Code.empty() && Code.back() == u'%';
+  const String number = u"<number:number number:decimal-places=\"" + IntToStr(static_cast<Integer>(decimals)) +
+                        u"\" number:min-decimal-places=\"" + IntToStr(static_cast<Integer>(decimals)) +
+                        u"\" number:min-integer-digits=\"1\"" + (grouped ? u" number:grouping=\"true\"" : u"") + u"/>";
+  String fields = currency.empty() ? number : u"<number:currency-symbol>" + XMLText(currency) + u"</number:currency-symbol>" + number;
+  if (percent) fields += u"<number:text>%</number:text>";
+  return element(!currency.empty() ? u"currency-style" : percent ? u"percentage-style" : u"number-style", fields);
+}
+
+// A number as a value attribute of the flat spreadsheet: the shortest text that reads back as it.
+String ValueText(Double Value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, Value).ptr;
+  return UTF8ToString(std::string(buffer, end));
+}
+
+// The save range as the office makes a workbook of it, as a flat OpenDocument spreadsheet that it
+// reads whole: one sheet "Sheet1", a cell per cell of the range, typed as the sheet is to take it
+// (TSheetCell: a truth value, a number with or without its format, else a text whose lines are the
+// cell's paragraphs). The rows go to a file of their own as they come; Finish writes the document,
+// the number formats the cells took ahead of them, into File.
+class TFlatWorkbook {
+public:
+  explicit TFlatWorkbook(Integer Cols) : FCols(Cols) {}
+
+  void Row() {
+    if (FInRow) FRow += u"</table:table-row>\n";
+    FRow += u"<table:table-row>";
+    FInRow = true;
+    if (FRow.size() >= ChunkUnits) Flush();
+  }
+
+  // A cell as CellInput takes it, its text as the grid saves it (line breaks as LF alone); the
+  // index its format has in TFormattedCells when it has one.
+  void Cell(const TSheetCell& Cell, const String& Text, std::uint32_t Format) {
+    switch (VarType(Cell.Value)) {
+      case varBoolean:
+        FRow += Cell.Value.AsBoolean() ? u"<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"/>"
+                                       : u"<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"false\"/>";
+        return;
+      case varUString:
+        if (Text.empty()) {
+          FRow += u"<table:table-cell/>";
+          return;
+        }
+        FRow += u"<table:table-cell office:value-type=\"string\">";
+        for (std::size_t start = 0;;) {
+          const std::size_t end = std::min(Text.find(u'\n', start), Text.size());
+          FRow += u"<text:p>";
+          AppendParagraphText(FRow, StringView(Text).substr(start, end - start));
+          FRow += u"</text:p>";
+          if (end == Text.size()) break;
+          start = end + 1;
+        }
+        FRow += u"</table:table-cell>";
+        return;
+      default:
+        FRow += u"<table:table-cell";
+        if (!Cell.Format.empty()) FRow += u" table:style-name=\"ce" + IntToStr(static_cast<Integer>(Format)) + u"\"";
+        FRow += u" office:value-type=\"float\" office:value=\"" + ValueText(Cell.Value.AsDouble()) + u"\"/>";
+    }
+  }
+
+  void Finish(const std::vector<String>& Codes, TTemporaryFile& File) {
+    if (FInRow) FRow += u"</table:table-row>\n";
+    Flush();
+    FBody.Close();
+    String head =
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        u"<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        u" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+        u" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+        u" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+        u" xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
+        u" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+        u" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+        u"<office:automatic-styles>\n";
+    for (std::size_t i = 0; i < Codes.size(); ++i) {
+      const String index = IntToStr(static_cast<Integer>(i));
+      head += DataStyle(u"N" + index, Codes[i]);
+      head += u"<style:style style:name=\"ce" + index + u"\" style:family=\"table-cell\" style:data-style-name=\"N" +
+              index + u"\"/>\n";
+    }
+    head += u"</office:automatic-styles>\n<office:body><office:spreadsheet>\n<table:table table:name=\"Sheet1\">"
+            u"<table:table-column table:number-columns-repeated=\"" + IntToStr(std::max<Integer>(FCols, 1)) + u"\"/>\n";
+    File.Write(UTF8Encode(head));
+    File.WriteFileOf(FBody);
+    File.Write("</table:table>\n</office:spreadsheet></office:body>\n</office:document>\n");
+    File.Close();
+  }
+
+private:
+  static constexpr std::size_t ChunkUnits = 1 << 20;
+  void Flush() {
+    FBody.Write(UTF8Encode(FRow));
+    FRow.clear();
+  }
+
+  Integer FCols;
+  bool FInRow = false;
+  String FRow;                      // the rows not yet in the file
+  TTemporaryFile FBody{".xml"};
+};
+
 }  // namespace
+
+// A new workbook: the save range written here as a flat spreadsheet that the office reads whole,
+// without a window, then saves as FileName and closes; OnFileProgress tells how far the rows are
+// written. Cells assigned to a sheet in one array cost the office time and memory for each value
+// passed (minutes and gigabytes at a million rows), and their formats a call for each run of cells.
+// The file is removed and the workbook closed on every way out.
+void TNeoStringGrid::TState::TOfficeWork::SaveNewXLS(TNeoStringGrid& G, const Variant& Books, const String& FileName) {
+  const Integer firstCol = G.SaveStartCol(), firstRow = G.SaveStartRow();
+  const TSheetPlace place{std::max(G.GetColCount() - firstCol, 0), std::max(G.GetRowCount() - firstRow, 0), 1};
+  std::vector<Integer> reals;
+  std::vector<TColumnType> kinds;
+  for (Integer c = 0; c < place.Cols; ++c) {
+    reals.push_back(G.DisplToRealCol(firstCol + c));
+    kinds.push_back(G.ColumnType(reals.back()));
+  }
+  TFormattedCells formatted;
+  // The office reads no TAB in a cell of an OpenDocument file: such cells go in through calls.
+  std::vector<std::pair<Integer, Integer>> tabbed;
+  TFlatWorkbook content(place.Cols);
+  TFileProgress progress(&G);
+  G.ExportNotification(esExportStart, firstRow);
+  for (Integer r = 0; r < place.Rows; ++r) {
+    G.ExportNotification(esExportNextRow, firstRow + r);
+    content.Row();
+    for (Integer c = 0; c < place.Cols; ++c) {
+      const String text = WithoutCR(G.SaveCell(reals[c], firstRow + r));
+      const TSheetCell cell = CellInput(G, reals[c], firstRow + r, kinds[c], text);
+      const std::uint32_t format = cell.Format.empty() ? 0 : formatted.Add(c, r, cell.Format);
+      content.Cell(cell, text, format);
+      if (VarType(cell.Value) == varUString && text.find(u'\t') != String::npos) tabbed.emplace_back(c, r);
+    }
+    progress.Step(r, place.Rows - 1);
+  }
+  TTemporaryFile file(".fods");
+  content.Finish(formatted.Codes(), file);
+  const Variant book = OleCall(Books, u"Open", {Variant(file.Name())});
+  const auto close = ScopeExit([&] { CallQuietly(book, u"Close", {Variant(false)}); });
+  const Variant sheet = OleCall(book, u"Sheets", {Variant(1)});
+  const auto textOf = [&](Integer Col, Integer Row) { return WithoutCR(G.SaveCell(reals[Col], firstRow + Row)); };
+  for (const auto& [col, row] : tabbed) OlePut(place.Range(sheet, col, row, col, row), u"Value", SheetInput(textOf(col, row)));
+  KeepShownTexts(sheet, place, formatted, textOf);
+  OleCall(book, u"SaveAs", {Variant(FileName)});
+  G.ExportNotification(esExportDone, -1);
+}
 
 // The save range's rows and columns (footer rows and fixed right columns included) from column A
 // of StartRow on, as one array of values; then the number formats of the cells that have one.
 void TNeoStringGrid::TState::TOfficeWork::WriteSaveRange(TNeoStringGrid& G, const Variant& Sheet,
                                                  Integer StartRow) {
   const Integer firstCol = G.SaveStartCol(), firstRow = G.SaveStartRow();
-  TSaveRange save{G.GetColCount() - firstCol, G.GetRowCount() - firstRow, StartRow, {}, {}};
+  const TSheetPlace place{G.GetColCount() - firstCol, G.GetRowCount() - firstRow, StartRow};
   G.ExportNotification(esExportStart, firstRow);
-  if (save.Cols > 0 && save.Rows > 0) {
+  if (place.Cols > 0 && place.Rows > 0) {
     std::vector<TColumnType> kinds;
-    for (Integer c = 0; c < save.Cols; ++c) kinds.push_back(G.ColumnType(G.DisplToRealCol(firstCol + c)));
-    Variant values = VarArrayCreate({1, save.Rows, 1, save.Cols}, varVariant);
-    bool formatted = false;
-    for (Integer r = 0; r < save.Rows; ++r) {
+    for (Integer c = 0; c < place.Cols; ++c) kinds.push_back(G.ColumnType(G.DisplToRealCol(firstCol + c)));
+    Variant values = VarArrayCreate({1, place.Rows, 1, place.Cols}, varVariant);
+    TFormattedCells formatted;
+    for (Integer r = 0; r < place.Rows; ++r) {
       G.ExportNotification(esExportNextRow, firstRow + r);
-      for (Integer c = 0; c < save.Cols; ++c) {
+      for (Integer c = 0; c < place.Cols; ++c) {
         const Integer real = G.DisplToRealCol(firstCol + c);
-        save.Cells.push_back(CellInput(G, real, firstRow + r, kinds[c]));
-        save.Texts.push_back(WithoutCR(G.SaveCell(real, firstRow + r)));
-        values.Item({r + 1, c + 1}) = save.Cells.back().Value;
-        formatted = formatted || !save.Cells.back().Format.empty();
+        const TSheetCell cell = CellInput(G, real, firstRow + r, kinds[c], WithoutCR(G.SaveCell(real, firstRow + r)));
+        values.Item({r + 1, c + 1}) = cell.Value;
+        if (!cell.Format.empty()) formatted.Add(c, r, cell.Format);
       }
     }
-    OlePut(save.Range(Sheet, 0, 0, save.Cols - 1, save.Rows - 1), u"Value", values);
-    if (formatted) {
-      SetFormats(Sheet, save);
-      KeepShownTexts(Sheet, save);
-    }
+    OlePut(place.Range(Sheet, 0, 0, place.Cols - 1, place.Rows - 1), u"Value", values);
+    SetFormats(Sheet, place, formatted);
+    KeepShownTexts(Sheet, place, formatted, [&](Integer Col, Integer Row) {
+      return WithoutCR(G.SaveCell(G.DisplToRealCol(firstCol + Col), firstRow + Row));
+    });
   }
   G.ExportNotification(esExportDone, -1);
 }
 
-// A cell as the sheet is to take it: typed where the grid knows its type, else as its text
-// (SheetInput). The state of a check box without a caption of its own goes as a truth value; a date
-// of a date column or a time of a time column (the kinds the grid's sorting reads from a column's
-// first rows) as a date value, and a number in the notation of a format (an amount, a percentage,
-// grouped digits, a fixed number of decimals) as a number, each with the format that shows the
-// text as the grid has it.
-TSheetCell TNeoStringGrid::TState::TOfficeWork::CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row, TColumnType Kind) {
-  const String text = WithoutCR(G.SaveCell(RealCol, Row));
+// A cell as the sheet is to take it, Text being what the grid saves of it: typed where the grid
+// knows its type, else as its text (SheetInput). The state of a check box without a caption of its
+// own goes as a truth value; a date of a date column or a time of a time column (the kinds the
+// grid's sorting reads from a column's first rows) as a date value, and a number in the notation of
+// a format (an amount, a percentage, grouped digits, a fixed number of decimals) as a number, each
+// with the format that shows the text as the grid has it.
+TSheetCell TNeoStringGrid::TState::TOfficeWork::CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row, TColumnType Kind,
+                                                  const String& Text) {
   bool checked = false;
   // SaveCell gives a box without a caption its check text ("TRUE", "Y" ...): the state goes instead.
   if (G.HasCheckBox(RealCol, Row) && (G.GetGridCell(RealCol, Row).empty() || G.HasDataCheckBox(RealCol, Row)) &&
       G.GetCheckBoxState(RealCol, Row, checked))
     return TSheetCell{Variant(checked), String()};
-  if (text.empty()) return TSheetCell{Variant(text), String()};
-  if (const std::optional<TSheetCell> date = DateInput(text, Kind)) return *date;
-  if (!ShowsAsWritten(text))
-    if (const std::optional<TSheetCell> number = FormattedNumber(text)) return *number;
-  return TSheetCell{SheetInput(text), String()};
+  if (Text.empty()) return TSheetCell{Variant(Text), String()};
+  if (const std::optional<TSheetCell> date = DateInput(Text, Kind)) return *date;
+  if (!ShowsAsWritten(Text))
+    if (const std::optional<TSheetCell> number = FormattedNumber(Text)) return *number;
+  return TSheetCell{SheetInput(Text), String()};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -632,61 +984,6 @@ void TNeoStringGrid::TState::TOfficeWork::SaveDOC(TNeoStringGrid& G, const Strin
 }
 
 namespace {
-
-// A file of the temporary folder holding Bytes, removed when the object goes, on every way out.
-// EFCreateError when it cannot be written, nothing left behind then.
-class TTemporaryFile {
-public:
-  TTemporaryFile(const char* Suffix, std::string_view Bytes) : FPath(UTF8Encode(GetTempPath()) + "neogrid-XXXXXX" + Suffix) {
-    const int fd = ::mkstemps(FPath.data(), static_cast<int>(std::strlen(Suffix)));
-    if (fd < 0) RaiseCreateError(UTF8ToString(FPath));
-    bool written = true;
-    for (std::size_t done = 0; written && done < Bytes.size();) {
-      const ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
-      written = n > 0 || (n < 0 && errno == EINTR);
-      if (n > 0) done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) written = false;
-    if (!written) {
-      const int error = errno;
-      ::unlink(FPath.c_str());
-      errno = error;
-      RaiseCreateError(UTF8ToString(FPath));
-    }
-  }
-  ~TTemporaryFile() { ::unlink(FPath.c_str()); }
-  TTemporaryFile(const TTemporaryFile&) = delete;
-  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
-
-  String Name() const { return UTF8ToString(FPath); }
-
-private:
-  std::string FPath;
-};
-
-// A line of a cell as the content of a paragraph of an OpenDocument text: the markup characters
-// escaped; a TAB and each blank that a reader would fold away (at either end of the line, after
-// another blank) as their elements; every character XML cannot hold (a control character, a lone
-// surrogate, U+FFFE, U+FFFF) as U+FFFD.
-void AppendParagraphText(String& Out, StringView Line) {
-  for (std::size_t i = 0; i < Line.size(); ++i) {
-    const Char c = Line[i];
-    switch (c) {
-      case u'&': Out += u"&amp;"; break;
-      case u'<': Out += u"&lt;"; break;
-      case u'>': Out += u"&gt;"; break;
-      case u'\t': Out += u"<text:tab/>"; break;
-      case u' ':
-        if (i == 0 || i + 1 == Line.size() || Line[i - 1] == u' ')
-          Out += u"<text:s/>";
-        else
-          Out += c;
-        break;
-      default:
-        AppendXMLChar(Out, Line, i);   // a line holds no LF; its TAB went above
-    }
-  }
-}
 
 // A document as the word processor makes it from a caption and a table added below it, as a flat
 // OpenDocument text that it reads whole: the caption's paragraph, the table as the office makes one

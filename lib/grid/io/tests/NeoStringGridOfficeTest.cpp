@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -159,23 +161,42 @@ protected:
       GTEST_SKIP()
           << "soffice (LibreOffice) is not installed: the automation exchange is not tested";
   }
-  // No office runs while it lives (the suite's own is let go, and started again afterwards): a
-  // word-processor export then starts an office of its own and quits it.
+  // No office runs while it lives (the suite's own is let go, its workbooks closed, and started
+  // again afterwards): an export then starts an office of its own and quits it.
   class TNoRunningOffice {
   public:
-    TNoRunningOffice() { Shared().reset(); }
+    TNoRunningOffice() {
+      CloseWorkbooks();
+      Shared().reset();
+    }
     ~TNoRunningOffice() { Shared() = std::make_unique<Variant>(CreateOleObject(u"excel.application")); }
     TNoRunningOffice(const TNoRunningOffice&) = delete;
     TNoRunningOffice& operator=(const TNoRunningOffice&) = delete;
   };
 
+  // Body against the suite's running office (the cells go into a sheet through calls), then against
+  // none, where the export starts an office of its own and writes a new workbook whole; Prefix
+  // ("running-", "own-") names the files of each.
+  static void EitherOffice(const std::function<void(const std::string& Prefix)>& Body) {
+    for (const bool running : {true, false}) {
+      const std::string prefix = running ? "running-" : "own-";
+      SCOPED_TRACE(prefix);
+      std::optional<TNoRunningOffice> alone;
+      if (!running) alone.emplace();
+      Body(prefix);
+    }
+  }
+
   // The workbooks an export left open in the running office are closed, so that each test starts
   // with none.
   void TearDown() override {
+    CloseWorkbooks();
+    GridFileTest::TearDown();
+  }
+  static void CloseWorkbooks() {
     if (Shared())
       while (OleCall(OleCall(*Shared(), u"WorkBooks"), u"Count").AsInt64() > 0)
         OleCall(OleCall(*Shared(), u"ActiveWorkBook"), u"Close", {Variant(false)});
-    GridFileTest::TearDown();
   }
 
   // A workbook written through the server: Values (rows of texts) from (Col, Row) of its first
@@ -314,20 +335,22 @@ TEST_F(GridOffice, RoundTripsThroughEveryWorkbookFormat) {
       {u"", u"-12", u"x", u""},
       {u"3/15/2024", u"12/31/1999 2:30:00 PM", u"", u"2/29/2024"},
   };
-  for (const char* extension : {".xlsx", ".xls", ".ods"}) {
-    SCOPED_TRACE(extension);
-    TRecordingGrid* g = MakeFileGrid(4, static_cast<Integer>(rows.size()));
-    Fill(g, rows);
-    const String file = Path(std::string("trip") + extension);
-    g->SaveToXLS(file, true);
-    ASSERT_TRUE(std::filesystem::exists(Folder / (std::string("trip") + extension)));
-    EXPECT_EQ(g->Notes.front(), std::make_pair(TNeoStringGrid::esExportStart, 0));
-    EXPECT_EQ(g->Notes.back(), std::make_pair(TNeoStringGrid::esExportDone, -1));
-    EXPECT_EQ(g->Notes.size(), rows.size() + 2);
-    TRecordingGrid* back = MakeFileGrid(1, 1);
-    back->LoadFromXLS(file);
-    EXPECT_EQ(Cells(back), rows);
-  }
+  EitherOffice([&](const std::string& Prefix) {
+    for (const char* extension : {".xlsx", ".xls", ".ods"}) {
+      SCOPED_TRACE(extension);
+      TRecordingGrid* g = MakeFileGrid(4, static_cast<Integer>(rows.size()));
+      Fill(g, rows);
+      const String file = Path(Prefix + "trip" + extension);
+      g->SaveToXLS(file, true);
+      ASSERT_TRUE(std::filesystem::exists(Folder / (Prefix + "trip" + extension)));
+      EXPECT_EQ(g->Notes.front(), std::make_pair(TNeoStringGrid::esExportStart, 0));
+      EXPECT_EQ(g->Notes.back(), std::make_pair(TNeoStringGrid::esExportDone, -1));
+      EXPECT_EQ(g->Notes.size(), rows.size() + 2);
+      TRecordingGrid* back = MakeFileGrid(1, 1);
+      back->LoadFromXLS(file);
+      EXPECT_EQ(Cells(back), rows);
+    }
+  });
 }
 
 TEST_F(GridOffice, ExportWritesTheSaveRangeAsOneRangeFromColumnA) {
@@ -337,12 +360,14 @@ TEST_F(GridOffice, ExportWritesTheSaveRangeAsOneRangeFromColumnA) {
   for (Integer c = 1; c <= 30; ++c)
     for (Integer r = 1; r <= 3; ++r) g->SetCells(c, r, IntToStr(c) + u"/" + IntToStr(r) + u"x");
   g->SetCells(1, 1, u"line 1\r\nline 2");
-  const String file = Path("wide.xlsx");
-  g->SaveToXLS(file, true);
-  const TSheetContent sheet = ReadBook(file);
-  EXPECT_EQ(sheet.Address, u"$A$1:$AD$3");
-  EXPECT_EQ(sheet.Values[0][0], u"line 1\nline 2");
-  EXPECT_EQ(sheet.Values[2][29], u"30/3x");
+  EitherOffice([&](const std::string& Prefix) {
+    const String file = Path(Prefix + "wide.xlsx");
+    g->SaveToXLS(file, true);
+    const TSheetContent sheet = ReadBook(file);
+    EXPECT_EQ(sheet.Address, u"$A$1:$AD$3");
+    EXPECT_EQ(sheet.Values[0][0], u"line 1\nline 2");
+    EXPECT_EQ(sheet.Values[2][29], u"30/3x");
+  });
 }
 
 TEST_F(GridOffice, ExportWithoutNewSheetWritesIntoTheOpenWorkbook) {
@@ -387,10 +412,44 @@ TEST_F(GridOffice, ASaveErrorReachesTheCaller) {
   Write("plain", "a file");
   TRecordingGrid* g = MakeFileGrid(2, 2);
   Fill(g, {{u"a", u"b"}, {u"c", u"d"}});
-  Screen->SetCursor(crCross);
+  EitherOffice([&](const std::string&) {
+    Screen->SetCursor(crCross);
+    EXPECT_THROW(g->SaveToXLS(Path("plain/book.xlsx"), true), EOleException);
+    EXPECT_EQ(Screen->GetCursor(), crCross);
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(Bytes("plain"), "a file");
+  });
+}
+
+// A new workbook in an office the export starts is written whole, as a file the office reads: the
+// rows tell how far they are through OnFileProgress, each percentage once, and nothing is left in
+// the temporary folder, also where the save fails.
+TEST_F(GridOffice, ANewWorkbookTellsItsProgressAndLeavesNoFileBehind) {
+  const TNoRunningOffice alone;
+  const std::filesystem::path temp = Folder / "temp";
+  std::filesystem::create_directories(temp);
+  TScopedEnv env;
+  env.Set("TMPDIR", temp.string());
+  const auto leftInTemp = [&] {
+    return std::distance(std::filesystem::directory_iterator(temp), std::filesystem::directory_iterator());
+  };
+  TRecordingGrid* g = MakeFileGrid(3, 401);
+  for (Integer r = 0; r < 401; ++r)
+    for (Integer c = 0; c < 3; ++c) g->SetCells(c, r, u"r" + IntToStr(r) + u"c" + IntToStr(c));
+  std::vector<Integer> progress;
+  g->OnFileProgress = [&](TObject*, SmallInt Percent) { progress.push_back(Percent); };
+  g->SaveToXLS(Path("progress.xlsx"), true);
+  std::vector<Integer> each(101);
+  for (Integer p = 0; p <= 100; ++p) each[p] = p;
+  EXPECT_EQ(progress, each);
+  EXPECT_EQ(leftInTemp(), 0);
+  const TSheetContent sheet = ReadBook(Path("progress.xlsx"));
+  EXPECT_EQ(sheet.Address, u"$A$1:$C$401");
+  EXPECT_EQ(sheet.Values[400][2], u"r400c2");
+
+  Write("plain", "a file");   // a folder that cannot be made, as a file stands in its place
   EXPECT_THROW(g->SaveToXLS(Path("plain/book.xlsx"), true), EOleException);
-  EXPECT_EQ(Screen->GetCursor(), crCross);
-  Screen->SetCursor(crDefault);
+  EXPECT_EQ(leftInTemp(), 0);
   EXPECT_EQ(Bytes("plain"), "a file");
 }
 
@@ -627,53 +686,55 @@ TEST_F(GridOffice, ExportedCellsShowWhatTheGridHoldsInEveryFormat) {
   for (Integer r = AwkwardMerge.Row; r < AwkwardMerge.Row + AwkwardMerge.SpanY; ++r)
     for (Integer c = AwkwardMerge.Col; c < AwkwardMerge.Col + AwkwardMerge.SpanX; ++c)
       awkward[r][c] = awkward[AwkwardMerge.Row][AwkwardMerge.Col];
-  const std::vector<std::string> files = {"awkward-xlsx.xlsx", "awkward-xls.xls", "awkward-ods.ods"};
-  for (const std::string& f : files) g->SaveToXLS(Path(f), true);
+  EitherOffice([&](const std::string& Prefix) {
+    const std::vector<std::string> files = {Prefix + "awkward-xlsx.xlsx", Prefix + "awkward-xls.xls", Prefix + "awkward-ods.ods"};
+    for (const std::string& f : files) g->SaveToXLS(Path(f), true);
 
-  const struct {
-    const Char* Text;
-    bool Number;
-  } numbers[] = {
-      {u"0", true},           {u"-12", true},         {u"2.5", true},
-      {u"-0.5", true},        {u"0.0001", true},      {u"123456789012345", true},
-      {u"3.14159265358979", true}, {u"-0", false},    {u"007", false},
-      {u"1.50", true},       {u".5", false},         {u"1.", false},
-      {u"+1", false},         {u"1e5", false},        {u"0.00001", true},
-      {u"1234567890123456", false}, {u"1,000", true}, {u"12%", true},
-      {u" 1", false},         {u"1 ", false},         {u"-", false},
-  };
-  const Integer count = static_cast<Integer>(std::size(numbers));
-  TRecordingGrid* n = MakeFileGrid(1, count);
-  for (Integer r = 0; r < count; ++r) n->SetCells(0, r, numbers[r].Text);
-  n->SaveToXLS(Path("numbers.ods"), true);
+    const struct {
+      const Char* Text;
+      bool Number;
+    } numbers[] = {
+        {u"0", true},           {u"-12", true},         {u"2.5", true},
+        {u"-0.5", true},        {u"0.0001", true},      {u"123456789012345", true},
+        {u"3.14159265358979", true}, {u"-0", false},    {u"007", false},
+        {u"1.50", true},       {u".5", false},         {u"1.", false},
+        {u"+1", false},         {u"1e5", false},        {u"0.00001", true},
+        {u"1234567890123456", false}, {u"1,000", true}, {u"12%", true},
+        {u" 1", false},         {u"1 ", false},         {u"-", false},
+    };
+    const Integer count = static_cast<Integer>(std::size(numbers));
+    TRecordingGrid* n = MakeFileGrid(1, count);
+    for (Integer r = 0; r < count; ++r) n->SetCells(0, r, numbers[r].Text);
+    n->SaveToXLS(Path(Prefix + "numbers.ods"), true);
 
-  std::vector<std::string> converted = files;
-  converted.push_back("numbers.ods");
-  ConvertInFolder(Folder, CsvAsShown, converted);
-  // LibreOffice keeps no TAB inside a cell of an .ods file.
-  std::vector<std::vector<String>> awkwardOds = awkward;
-  for (std::vector<String>& row : awkwardOds)
-    for (String& cell : row) cell = StringReplace(cell, u"\t", u"", {rfReplaceAll});
-  for (const std::string& f : files) {
-    SCOPED_TRACE(f);
-    const auto& want = f.ends_with(".ods") ? awkwardOds : awkward;
-    ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), want);
-    TRecordingGrid* back = MakeFileGrid(1, 1);
-    back->LoadFromXLS(Path(f));
-    ExpectSameCells(Cells(back), want);
-  }
+    std::vector<std::string> converted = files;
+    converted.push_back(Prefix + "numbers.ods");
+    ConvertInFolder(Folder, CsvAsShown, converted);
+    // LibreOffice keeps no TAB inside a cell of an .ods file.
+    std::vector<std::vector<String>> awkwardOds = awkward;
+    for (std::vector<String>& row : awkwardOds)
+      for (String& cell : row) cell = StringReplace(cell, u"\t", u"", {rfReplaceAll});
+    for (const std::string& f : files) {
+      SCOPED_TRACE(f);
+      const auto& want = f.ends_with(".ods") ? awkwardOds : awkward;
+      ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), want);
+      TRecordingGrid* back = MakeFileGrid(1, 1);
+      back->LoadFromXLS(Path(f));
+      ExpectSameCells(Cells(back), want);
+    }
 
-  std::vector<std::vector<String>> shown;
-  for (const auto& c : numbers) shown.push_back({c.Text});
-  ExpectSameCells(PythonCsvCells(Folder / "numbers.csv"), shown);
-  const Variant excel = CreateOleObject(u"excel.application");
-  const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Open", {Variant(Path("numbers.ods"))});
-  const Variant values =
-      OleCall(OleCall(OleCall(book, u"Sheets", {Variant(1)}), u"UsedRange"), u"Value");
-  for (Integer r = 0; r < count; ++r)
-    EXPECT_EQ(VarType(values.Item({r + 1, 1})), numbers[r].Number ? varDouble : varUString)
-        << UTF8Encode(numbers[r].Text);
-  OleCall(excel, u"Quit");
+    std::vector<std::vector<String>> shown;
+    for (const auto& c : numbers) shown.push_back({c.Text});
+    ExpectSameCells(PythonCsvCells(Folder / (Prefix + "numbers.csv")), shown);
+    const Variant excel = CreateOleObject(u"excel.application");
+    const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Open", {Variant(Path(Prefix + "numbers.ods"))});
+    const Variant values =
+        OleCall(OleCall(OleCall(book, u"Sheets", {Variant(1)}), u"UsedRange"), u"Value");
+    for (Integer r = 0; r < count; ++r)
+      EXPECT_EQ(VarType(values.Item({r + 1, 1})), numbers[r].Number ? varDouble : varUString)
+          << UTF8Encode(numbers[r].Text);
+    OleCall(excel, u"Quit");
+  });
 }
 
 // The awkward values in a word-processor table, as LibreOffice reads the document back: every
@@ -956,61 +1017,63 @@ TEST_F(GridOffice, CellsOfAKnownTypeGoTypedAndShowTheirTexts) {
   g->AddCheckBoxColumn(4, false, false);
   g->SetCheckBoxState(4, 0, true);
   g->SetCheckBoxState(4, 2, true);
-  const std::vector<std::string> files = {"typed.xlsx", "typed.xls", "typed.ods"};
-  for (const std::string& f : files) g->SaveToXLS(Path(f), true);
+  EitherOffice([&](const std::string& Prefix) {
+    const std::vector<std::string> files = {Prefix + "typed.xlsx", Prefix + "typed.xls", Prefix + "typed.ods"};
+    for (const std::string& f : files) g->SaveToXLS(Path(f), true);
 
-  ExpectSameCells(PythonXlsxCellKinds(Folder / "typed.xlsx"),
-                  {Kinds({u"date", u"date", u"number", u"number", u"boolean", u"text", u"number"}),
-                   Kinds({u"date", u"date", u"number", u"number", u"boolean", u"text", u"number"}),
-                   Kinds({u"text", u"date", u"number", u"number", u"boolean", u"text", u"number"}),
-                   Kinds({u"text", u"text", u"text", u"text", u"boolean", u"text", u"text"})});
-  ExpectSameCells(PythonOdsCellKinds(Folder / "typed.ods"),
-                  {Kinds({u"date", u"time", u"percentage", u"currency", u"boolean", u"string", u"float"}),
-                   Kinds({u"date", u"time", u"percentage", u"currency", u"boolean", u"string", u"float"}),
-                   Kinds({u"string", u"time", u"percentage", u"float", u"boolean", u"string", u"float"}),
-                   Kinds({u"string", u"string", u"string", u"string", u"boolean", u"string", u"string"})});
+    ExpectSameCells(PythonXlsxCellKinds(Folder / (Prefix + "typed.xlsx")),
+                    {Kinds({u"date", u"date", u"number", u"number", u"boolean", u"text", u"number"}),
+                     Kinds({u"date", u"date", u"number", u"number", u"boolean", u"text", u"number"}),
+                     Kinds({u"text", u"date", u"number", u"number", u"boolean", u"text", u"number"}),
+                     Kinds({u"text", u"text", u"text", u"text", u"boolean", u"text", u"text"})});
+    ExpectSameCells(PythonOdsCellKinds(Folder / (Prefix + "typed.ods")),
+                    {Kinds({u"date", u"time", u"percentage", u"currency", u"boolean", u"string", u"float"}),
+                     Kinds({u"date", u"time", u"percentage", u"currency", u"boolean", u"string", u"float"}),
+                     Kinds({u"string", u"time", u"percentage", u"float", u"boolean", u"string", u"float"}),
+                     Kinds({u"string", u"string", u"string", u"string", u"boolean", u"string", u"string"})});
 
-  // The values LibreOffice holds.
-  const Variant excel = CreateOleObject(u"excel.application");
-  const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Open", {Variant(Path("typed.xlsx"))});
-  const Variant values = OleCall(OleCall(OleCall(book, u"Sheets", {Variant(1)}), u"UsedRange"), u"Value");
-  EXPECT_EQ(VarType(values.Item({1, 1})), varDate);
-  EXPECT_EQ(values.Item({1, 1}).AsDouble(), EncodeDate(2005, 1, 12));
-  EXPECT_EQ(values.Item({2, 1}).AsDouble(), EncodeDate(2025, 12, 31));
-  EXPECT_NEAR(values.Item({2, 2}).AsDouble(), EncodeTime(8, 5, 30, 0), 1e-9);
-  EXPECT_EQ(values.Item({1, 3}).AsDouble(), 0.125);
-  EXPECT_EQ(values.Item({3, 3}).AsDouble(), -0.00125);
-  EXPECT_EQ(values.Item({2, 4}).AsDouble(), -0.99);
-  EXPECT_EQ(values.Item({2, 7}).AsDouble(), 1000000.0);
-  EXPECT_EQ(values.Item({1, 5}).AsDouble(), 1.0);
-  EXPECT_EQ(values.Item({2, 5}).AsDouble(), 0.0);
-  EXPECT_EQ(VarType(values.Item({3, 1})), varUString);
-  OleCall(excel, u"Quit");
+    // The values LibreOffice holds.
+    const Variant excel = CreateOleObject(u"excel.application");
+    const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Open", {Variant(Path(Prefix + "typed.xlsx"))});
+    const Variant values = OleCall(OleCall(OleCall(book, u"Sheets", {Variant(1)}), u"UsedRange"), u"Value");
+    EXPECT_EQ(VarType(values.Item({1, 1})), varDate);
+    EXPECT_EQ(values.Item({1, 1}).AsDouble(), EncodeDate(2005, 1, 12));
+    EXPECT_EQ(values.Item({2, 1}).AsDouble(), EncodeDate(2025, 12, 31));
+    EXPECT_NEAR(values.Item({2, 2}).AsDouble(), EncodeTime(8, 5, 30, 0), 1e-9);
+    EXPECT_EQ(values.Item({1, 3}).AsDouble(), 0.125);
+    EXPECT_EQ(values.Item({3, 3}).AsDouble(), -0.00125);
+    EXPECT_EQ(values.Item({2, 4}).AsDouble(), -0.99);
+    EXPECT_EQ(values.Item({2, 7}).AsDouble(), 1000000.0);
+    EXPECT_EQ(values.Item({1, 5}).AsDouble(), 1.0);
+    EXPECT_EQ(values.Item({2, 5}).AsDouble(), 0.0);
+    EXPECT_EQ(VarType(values.Item({3, 1})), varUString);
+    OleCall(excel, u"Quit");
 
-  // What LibreOffice shows, and what comes back into a grid.
-  std::vector<std::vector<String>> shown = texts;
-  for (std::size_t r = 0; r < shown.size(); ++r) shown[r][4] = r == 0 || r == 2 ? u"TRUE" : u"FALSE";
-  ConvertInFolder(Folder, CsvAsShown, files);
-  for (const std::string& f : files) {
-    SCOPED_TRACE(f);
-    ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), shown);
+    // What LibreOffice shows, and what comes back into a grid.
+    std::vector<std::vector<String>> shown = texts;
+    for (std::size_t r = 0; r < shown.size(); ++r) shown[r][4] = r == 0 || r == 2 ? u"TRUE" : u"FALSE";
+    ConvertInFolder(Folder, CsvAsShown, files);
+    for (const std::string& f : files) {
+      SCOPED_TRACE(f);
+      ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), shown);
+      TRecordingGrid* back = MakeFileGrid(1, 1);
+      back->LoadFromXLS(Path(f));
+      std::vector<std::vector<String>> loaded = Cells(back);
+      // The office reading an .xls through automation shows its truth values as 1 and 0.
+      if (f.ends_with(".xls"))
+        for (std::vector<String>& row : loaded) row[4] = row[4] == u"1" ? u"TRUE" : row[4] == u"0" ? u"FALSE" : row[4];
+      ExpectSameCells(loaded, shown);
+    }
+
+    // Out again from the grid that read them: typed as before, but for the truth values, which are
+    // texts in a grid without check boxes.
     TRecordingGrid* back = MakeFileGrid(1, 1);
-    back->LoadFromXLS(Path(f));
-    std::vector<std::vector<String>> loaded = Cells(back);
-    // The office reading an .xls through automation shows its truth values as 1 and 0.
-    if (f.ends_with(".xls"))
-      for (std::vector<String>& row : loaded) row[4] = row[4] == u"1" ? u"TRUE" : row[4] == u"0" ? u"FALSE" : row[4];
-    ExpectSameCells(loaded, shown);
-  }
-
-  // Out again from the grid that read them: typed as before, but for the truth values, which are
-  // texts in a grid without check boxes.
-  TRecordingGrid* back = MakeFileGrid(1, 1);
-  back->LoadFromXLS(Path("typed.ods"));
-  back->SaveToXLS(Path("again.ods"), true);
-  std::vector<std::vector<String>> again = PythonOdsCellKinds(Folder / "typed.ods");
-  for (std::vector<String>& row : again) row[4] = u"string";
-  ExpectSameCells(PythonOdsCellKinds(Folder / "again.ods"), again);
+    back->LoadFromXLS(Path(Prefix + "typed.ods"));
+    back->SaveToXLS(Path(Prefix + "again.ods"), true);
+    std::vector<std::vector<String>> again = PythonOdsCellKinds(Folder / (Prefix + "typed.ods"));
+    for (std::vector<String>& row : again) row[4] = u"string";
+    ExpectSameCells(PythonOdsCellKinds(Folder / (Prefix + "again.ods")), again);
+  });
 }
 
 // A date before 1 March 1900 goes as its text: the sheet formats count a 29 February 1900 that
@@ -1022,35 +1085,37 @@ TEST_F(GridOffice, DatesBeforeMarch1900GoAsTheirTexts) {
                                                   {u"2/28/1900"}, {u"3/1/1900"},   {u"3/2/1900"}};
   TRecordingGrid* g = MakeFileGrid(1, static_cast<Integer>(texts.size()));
   Fill(g, texts);
-  const std::vector<std::string> files = {"early.xlsx", "early.xls", "early.ods"};
-  for (const std::string& f : files) g->SaveToXLS(Path(f), true);
+  EitherOffice([&](const std::string& Prefix) {
+    const std::vector<std::string> files = {Prefix + "early.xlsx", Prefix + "early.xls", Prefix + "early.ods"};
+    for (const std::string& f : files) g->SaveToXLS(Path(f), true);
 
-  ExpectSameCells(PythonXlsxCellKinds(Folder / "early.xlsx"),
-                  {Kinds({u"date"}), Kinds({u"text"}), Kinds({u"text"}), Kinds({u"text"}), Kinds({u"text"}),
-                   Kinds({u"date"}), Kinds({u"date"})});
-  ExpectSameCells(PythonOdsCellKinds(Folder / "early.ods"),
-                  {Kinds({u"date"}), Kinds({u"string"}), Kinds({u"string"}), Kinds({u"string"}), Kinds({u"string"}),
-                   Kinds({u"date"}), Kinds({u"date"})});
+    ExpectSameCells(PythonXlsxCellKinds(Folder / (Prefix + "early.xlsx")),
+                    {Kinds({u"date"}), Kinds({u"text"}), Kinds({u"text"}), Kinds({u"text"}), Kinds({u"text"}),
+                     Kinds({u"date"}), Kinds({u"date"})});
+    ExpectSameCells(PythonOdsCellKinds(Folder / (Prefix + "early.ods")),
+                    {Kinds({u"date"}), Kinds({u"string"}), Kinds({u"string"}), Kinds({u"string"}), Kinds({u"string"}),
+                     Kinds({u"date"}), Kinds({u"date"})});
 
-  // The values LibreOffice holds: 1 March 1900 is day 61 for every reader.
-  for (const std::string& f : files) {
-    SCOPED_TRACE(f);
-    const Variant excel = CreateOleObject(u"excel.application");
-    const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Open", {Variant(Path(f))});
-    const Variant values = OleCall(OleCall(OleCall(book, u"Sheets", {Variant(1)}), u"UsedRange"), u"Value");
-    EXPECT_EQ(values.Item({6, 1}).AsDouble(), 61.0);
-    EXPECT_EQ(values.Item({7, 1}).AsDouble(), 62.0);
-    for (int r = 2; r <= 5; ++r) {
-      EXPECT_EQ(VarType(values.Item({r, 1})), varUString) << r;
-      EXPECT_EQ(VarToStr(values.Item({r, 1})), texts[static_cast<std::size_t>(r - 1)][0]) << r;
+    // The values LibreOffice holds: 1 March 1900 is day 61 for every reader.
+    for (const std::string& f : files) {
+      SCOPED_TRACE(f);
+      const Variant excel = CreateOleObject(u"excel.application");
+      const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Open", {Variant(Path(f))});
+      const Variant values = OleCall(OleCall(OleCall(book, u"Sheets", {Variant(1)}), u"UsedRange"), u"Value");
+      EXPECT_EQ(values.Item({6, 1}).AsDouble(), 61.0);
+      EXPECT_EQ(values.Item({7, 1}).AsDouble(), 62.0);
+      for (int r = 2; r <= 5; ++r) {
+        EXPECT_EQ(VarType(values.Item({r, 1})), varUString) << r;
+        EXPECT_EQ(VarToStr(values.Item({r, 1})), texts[static_cast<std::size_t>(r - 1)][0]) << r;
+      }
+      OleCall(excel, u"Quit");
     }
-    OleCall(excel, u"Quit");
-  }
-  ConvertInFolder(Folder, CsvAsShown, files);
-  for (const std::string& f : files) {
-    SCOPED_TRACE(f);
-    ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), texts);
-  }
+    ConvertInFolder(Folder, CsvAsShown, files);
+    for (const std::string& f : files) {
+      SCOPED_TRACE(f);
+      ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), texts);
+    }
+  });
 }
 
 // A workbook the office cannot open is refused with the file's name and left as it was; a new
@@ -1133,6 +1198,13 @@ TEST_F(GridOffice, AWorkbookThatCannotBeWrittenIsNamedWithTheCause) {
   ::chmod((Folder / "readonly.xlsx").c_str(), 0444);
   expectRefused([&] { g->SaveToXLS(Path("readonly.xlsx"), true); }, "readonly.xlsx", u"read-only");
   expectRefused([&] { g->SaveToXLSSheet(Path("readonly.xlsx"), u"Data"); }, "readonly.xlsx", u"read-only");
+
+  // A new workbook written whole, where the export starts an office of its own, is refused alike.
+  {
+    const TNoRunningOffice alone;
+    expectRefused([&] { g->SaveToXLS(Path("locked.xlsx"), true); }, "locked.xlsx", u"locked by another program");
+    expectRefused([&] { g->SaveToXLS(Path("readonly.xlsx"), true); }, "readonly.xlsx", u"read-only");
+  }
 
   // A text file where a workbook is to be written into.
   Write("notes.xlsx", "these are notes, not a workbook\n");
