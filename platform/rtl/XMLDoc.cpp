@@ -102,7 +102,9 @@ private:
           FPos += 2;
           FState = sText;
         } else {
-          Position(FPos, FTagLine, FTagColumn);
+          CountTo(FPos);
+          FTagLine = FLine;
+          FTagColumn = FColumn;
           FQuote = 0;
           FAttributes = 0;
           ++FPos;
@@ -151,20 +153,25 @@ private:
     FState = sUntil;
   }
 
-  // The line and column (in bytes, from 1) of FText[At].
-  void Position(std::size_t At, Integer& Line, Integer& Column) const {
-    const std::string_view before = std::string_view(FText).substr(0, At);
-    const std::size_t lastBreak = before.rfind('\n');
-    Line = FLine + static_cast<Integer>(std::count(before.begin(), before.end(), '\n'));
-    Column = lastBreak == std::string_view::npos ? FColumn + static_cast<Integer>(At)
-                                                 : static_cast<Integer>(At - lastBreak);
+  // Moves the line and column counted on to FText[At] (at or after the one counted last).
+  void CountTo(std::size_t At) {
+    const std::string_view part = std::string_view(FText).substr(FCounted, At - FCounted);
+    const std::size_t lastBreak = part.rfind('\n');
+    if (lastBreak == std::string_view::npos) {
+      FColumn += static_cast<Integer>(part.size());
+    } else {
+      FLine += static_cast<Integer>(std::count(part.begin(), part.end(), '\n'));
+      FColumn = static_cast<Integer>(part.size() - lastBreak);
+    }
+    FCounted = At;
   }
 
   // The text before Count is scanned: it goes, the line and column of the rest kept.
   void Drop(std::size_t Count) {
-    Position(Count, FLine, FColumn);
+    CountTo(Count);
     FText.erase(0, Count);
     FPos -= Count;
+    FCounted = 0;
   }
 
   std::string FText;            // the text from the first byte the scan still needs
@@ -174,7 +181,8 @@ private:
   char FQuote = 0;              // sTag: the quote of the value being read, 0 outside one
   std::size_t FAttributes = 0;  // sTag: the attributes counted
   Integer FTagLine = 0, FTagColumn = 0;   // sTag: where the tag starts
-  Integer FLine = 1, FColumn = 1;         // where FText starts
+  std::size_t FCounted = 0;               // the place in FText that FLine and FColumn give
+  Integer FLine = 1, FColumn = 1;         // its line and column (in bytes, from 1)
 };
 
 struct TDocFree {
