@@ -20,11 +20,15 @@
 // are 333,333 and 1,000,000 rows, the others' 1,000,000 and 3,000,000.
 //
 //   QT_QPA_PLATFORM=offscreen flock /tmp/zelk-bench.lock build/release/bench/bench_neogrid_openfiles_bench
+//
+// With ZELK_OPENFILES_DIR the files stay in that folder for the next run, so that each benchmark
+// may run in a fresh process of its own (--benchmark_filter) without saving them again.
 #include <benchmark/benchmark.h>
 
 #include <libxml/xmlreader.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -36,12 +40,18 @@
 #include "bench/lib_grid/DefaultPageView.h"
 #include "bench/support/PeakMemory.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/XMLDOM.h"
 #include "platform/win/Headless.h"
 
 namespace {
 
+// The folder of the files: ZELK_OPENFILES_DIR, kept with its files for the next run (one process a
+// benchmark, so that each opens in a fresh process), else one of the run's own.
+const char* KeptFolder() { return std::getenv("ZELK_OPENFILES_DIR"); }
+
 std::string Folder() {
   static const std::string folder = [] {
+    if (KeptFolder()) return std::string(KeptFolder());
     const auto path = std::filesystem::temp_directory_path() / ("neogrid_openfiles_" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     return path.string();
@@ -55,56 +65,57 @@ struct TSavedFiles {
   std::vector<int> FixedStarts;   // 1-based, one past the last field's end last
 };
 
-const TSavedFiles& SavedFiles(int Rows) {
-  static std::map<int, TSavedFiles> saved;
-  if (const auto at = saved.find(Rows); at != saved.end()) return at->second;
-  TSavedFiles& files = saved[Rows];
-  const std::string stem = Folder() + "/page" + std::to_string(Rows);
-  files = {stem + ".txt", stem + ".xml", stem + ".fixed", {}};
+TSavedFiles FilesOf(const std::string& Dir, int Rows) {
+  const std::string stem = Dir + "/page" + std::to_string(Rows);
+  return {stem + ".txt", stem + ".xml", stem + ".fixed", {}};
+}
+
+// The page's grid of Rows rows built and its files saved into Dir; the field starts of the fixed
+// width file, one a line, into its ".starts" file. Run in a process of its own (MakeFilesRows), so
+// that the memory the page's grid took does not stay with the process that opens the files.
+void MakeFiles(const std::string& Dir, int Rows) {
+  const TSavedFiles files = FilesOf(Dir, Rows);
   TNeoStringGrid* grid = gridbench::NewDefaultPageView(Rows);
   Headless::RunUntilIdle();
   grid->SaveToFile(UTF8ToString(files.CellText), true);
   grid->SaveToXML(UTF8ToString(files.XML), u"grid", u"row", nullptr, true);
   TIntList widths(0, 0);
   grid->SaveToFixed(UTF8ToString(files.Fixed), &widths);
-  files.FixedStarts.push_back(1);
-  for (Integer i = 0; i < widths.GetCount(); ++i) files.FixedStarts.push_back(files.FixedStarts.back() + widths.GetInteger(i));
+  std::FILE* starts = std::fopen((files.Fixed + ".starts").c_str(), "w");
+  int start = 1;
+  std::fprintf(starts, "%d\n", start);
+  for (Integer i = 0; i < widths.GetCount(); ++i) std::fprintf(starts, "%d\n", start += widths.GetInteger(i));
+  std::fclose(starts);
   delete grid->GetOwner();
+}
+
+constexpr const char* MakeFilesRows = "ZELK_OPENFILES_MAKE_ROWS";
+constexpr const char* MakeFilesDir = "ZELK_OPENFILES_MAKE_DIR";
+
+const TSavedFiles& SavedFiles(int Rows) {
+  static std::map<int, TSavedFiles> saved;
+  if (const auto at = saved.find(Rows); at != saved.end()) return at->second;
+  TSavedFiles& files = saved[Rows];
+  files = FilesOf(Folder(), Rows);
+  const std::string command = std::string(MakeFilesRows) + "=" + std::to_string(Rows) + " " + MakeFilesDir + "='" +
+                              Folder() + "' /proc/" + std::to_string(::getpid()) + "/exe";
+  if (!std::filesystem::exists(files.Fixed + ".starts") && std::system(command.c_str()) != 0) std::abort();
+  std::FILE* starts = std::fopen((files.Fixed + ".starts").c_str(), "r");
+  for (int start = 0; std::fscanf(starts, "%d", &start) == 1;) files.FixedStarts.push_back(start);
+  std::fclose(starts);
   return files;
 }
 
-// The cells of a plain reader: Cols a row, row after row.
+// The cells of a plain reader, as UTF-8: Cols a row, row after row.
 struct TPlainCells {
   std::size_t Cols = 0;
-  std::vector<std::u16string> Texts;
+  std::vector<std::string> Texts;
   std::size_t Rows() const { return Cols ? Texts.size() / Cols : 0; }
-  std::u16string& At(std::size_t Col, std::size_t Row) {
+  std::string& At(std::size_t Col, std::size_t Row) {
     if ((Row + 1) * Cols > Texts.size()) Texts.resize((Row + 1) * Cols);
     return Texts[Row * Cols + Col];
   }
 };
-
-// UTF-8 appended to Out as UTF-16.
-void AppendUtf16(std::u16string& Out, const char* Bytes, std::size_t Count) {
-  const auto* b = reinterpret_cast<const unsigned char*>(Bytes);
-  for (std::size_t i = 0; i < Count;) {
-    const unsigned char lead = b[i];
-    if (lead < 0x80) {
-      Out += static_cast<char16_t>(lead);
-      ++i;
-      continue;
-    }
-    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    char32_t c = lead & (0x3F >> more);
-    for (++i; more > 0 && i < Count; --more) c = (c << 6) | (b[i++] & 0x3F);
-    if (c >= 0x10000) {
-      Out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      Out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      Out += static_cast<char16_t>(c);
-    }
-  }
-}
 
 // Each line of a file, without its CR LF, handed to Line: read in blocks of a megabyte.
 template <class TLine>
@@ -159,9 +170,10 @@ void PlainReadCellText(const std::string& File, TPlainCells& Cells) {
     ++p;
     const std::size_t row = ParseCount(p);
     ++p;
-    std::u16string& text = Cells.At(col, row);
-    AppendUtf16(text, p, static_cast<std::size_t>(Line + Length - p));
-    for (char16_t& c : text) c = c == 9 ? u'\r' : c == 8 ? u'\n' : c == 1 ? u'\0' : c;
+    std::string& text = Cells.At(col, row);
+    text.assign(p, static_cast<std::size_t>(Line + Length - p));
+    for (char& c : text)
+      if (c >= 0 && c < 10) c = c == 9 ? '\r' : c == 8 ? '\n' : c == 1 ? '\0' : c;
   });
 }
 
@@ -185,14 +197,15 @@ void PlainReadXML(const std::string& File, TPlainCells& Cells) {
     } else if (type == XML_READER_TYPE_ELEMENT && depth == 2) {
       col = FieldColumn(xmlTextReaderConstLocalName(reader));
     } else if (type == XML_READER_TYPE_TEXT && depth == 3) {
-      const auto* value = reinterpret_cast<const char*>(xmlTextReaderConstValue(reader));
-      AppendUtf16(Cells.At(col, row), value, std::strlen(value));
+      // An empty cell is saved as two quotes (the grid's QuoteEmptyCells).
+      const char* value = reinterpret_cast<const char*>(xmlTextReaderConstValue(reader));
+      if (std::strcmp(value, "\"\"") != 0) Cells.At(col, row) = value;
     }
   }
   xmlFreeTextReader(reader);
 }
 
-// Windows-1252 as the page's texts hold it: Latin-1.
+// Windows-1252 as the page's texts hold it (Latin-1) decoded into UTF-8.
 void PlainReadFixed(const std::string& File, const std::vector<int>& Starts, TPlainCells& Cells) {
   Cells.Cols = Starts.size() - 1;
   std::size_t row = 0;
@@ -202,8 +215,17 @@ void PlainReadFixed(const std::string& File, const std::vector<int>& Starts, TPl
       std::size_t to = std::min(Length, static_cast<std::size_t>(Starts[f + 1] - 1));
       while (from < to && static_cast<unsigned char>(Line[from]) <= ' ') ++from;
       while (to > from && static_cast<unsigned char>(Line[to - 1]) <= ' ') --to;
-      std::u16string& text = Cells.At(f, row);
-      for (std::size_t i = from; i < to; ++i) text += static_cast<char16_t>(static_cast<unsigned char>(Line[i]));
+      std::string& text = Cells.At(f, row);
+      text.reserve(to - from);
+      for (std::size_t i = from; i < to; ++i) {
+        const auto c = static_cast<unsigned char>(Line[i]);
+        if (c < 0x80) {
+          text += static_cast<char>(c);
+        } else {
+          text += static_cast<char>(0xC0 | (c >> 6));
+          text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+      }
     }
     ++row;
   });
@@ -239,10 +261,16 @@ TNeoStringGrid* FreshGrid() {
 void CheckCells(benchmark::State& State, TNeoStringGrid* Grid, const TPlainCells& Cells) {
   bool same = static_cast<std::size_t>(Grid->GetRowCount()) == Cells.Rows() &&
               static_cast<std::size_t>(Grid->GetColCount()) == Cells.Cols;
+  std::string where;
   for (std::size_t r = 0; same && r < Cells.Rows(); ++r)
-    for (std::size_t c = 0; same && c < Cells.Cols; ++c)
-      same = Grid->GetCells(static_cast<Integer>(c), static_cast<Integer>(r)) == Cells.Texts[r * Cells.Cols + c];
-  if (!same) State.SkipWithError("the opened cells differ from the plain reader's");
+    for (std::size_t c = 0; same && c < Cells.Cols; ++c) {
+      same = UTF8Encode(Grid->GetCells(static_cast<Integer>(c), static_cast<Integer>(r))) == Cells.Texts[r * Cells.Cols + c];
+      if (!same) where = " (column " + std::to_string(c) + ", row " + std::to_string(r) + ")";
+    }
+  if (Grid->GetRowCount() != static_cast<Integer>(Cells.Rows()) || Grid->GetColCount() != static_cast<Integer>(Cells.Cols))
+    where = " (" + std::to_string(Grid->GetColCount()) + " x " + std::to_string(Grid->GetRowCount()) + " cells against " +
+            std::to_string(Cells.Cols) + " x " + std::to_string(Cells.Rows()) + ")";
+  if (!same) State.SkipWithError(("the opened cells differ from the plain reader's" + where).c_str());
 }
 
 template <class TOpen, class TPlain>
@@ -316,10 +344,19 @@ BENCHMARK(BM_LimitFixed)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_OpenFixed)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
+  if (const char* rows = std::getenv(MakeFilesRows)) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    Headless::Use();
+    MakeFiles(std::getenv(MakeFilesDir), std::atoi(rows));
+    return 0;
+  }
+  // The grid reads XML through the platform's document object, as the program's units register it.
+  RegisterXMLDOMClass();
   const int result = gridbench::RunWithQtRatios(argc, argv,
                                                 {{"BM_OpenCellText", "BM_LimitCellText", "Open cell text vs limit"},
                                                  {"BM_OpenXML", "BM_LimitXML", "Open XML vs limit"},
                                                  {"BM_OpenFixed", "BM_LimitFixed", "Open fixed width vs limit"}});
-  std::filesystem::remove_all(Folder());
+  if (!KeptFolder()) std::filesystem::remove_all(Folder());
   return result;
 }
