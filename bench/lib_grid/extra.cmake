@@ -16,7 +16,8 @@
 # narrows down key by key against QSortFilterProxyModel's fixed-string filter; the group page
 # benchmark times the grouping page's commands against the plain limit (Qt starts it as the others);
 # the default page benchmark times the page's saves and keys against the plain limit, the clipboard
-# page benchmark its clipboard commands.
+# page benchmark its clipboard commands, the open files benchmark the opening of the page's own
+# files against the plain limit (Qt starts it as the others).
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -34,7 +35,8 @@ elseif(name STREQUAL "neogrid_filter_bench" OR name STREQUAL "neogrid_nodes_benc
        name STREQUAL "neogrid_autosize_bench" OR name STREQUAL "neogrid_group_bench" OR
        name STREQUAL "neogrid_grouppage_bench" OR name STREQUAL "neogrid_defaultpage_bench" OR
        name STREQUAL "neogrid_sort_bench" OR name STREQUAL "griddropdown_bench" OR
-       name STREQUAL "neogrid_search_bench" OR name STREQUAL "neogrid_clipboardpage_bench")
+       name STREQUAL "neogrid_search_bench" OR name STREQUAL "neogrid_clipboardpage_bench" OR
+       name STREQUAL "neogrid_openfiles_bench")
   zelk_bench_qt_peer(${name} Widgets)
 elseif(name STREQUAL "neogrid_print_bench")
   zelk_bench_qt_peer(${name} PrintSupport)
@@ -47,7 +49,7 @@ endif()
 # data.
 if(name STREQUAL "neogrid_defaultpage_bench" OR name STREQUAL "neogrid_print_pages_bench" OR
    name STREQUAL "neogrid_clipboardpage_bench" OR name STREQUAL "neogrid_workbook_bench" OR
-   name STREQUAL "neogrid_print_all_bench")
+   name STREQUAL "neogrid_print_all_bench" OR name STREQUAL "neogrid_openfiles_bench")
   target_sources(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/lib/grid/demo/DemoData.cpp)
 endif()
 # The pages' commands benchmark starts the demo's own pages: every source of the demo but its main.
@@ -64,4 +66,10 @@ if(name STREQUAL "neogrid_print_all_bench")
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(bench_cairo_pdf REQUIRED IMPORTED_TARGET cairo-pdf)
   target_link_libraries(bench_${name} PRIVATE PkgConfig::bench_cairo_pdf)
+endif()
+# The open files benchmark's limit for XML streams the file with libxml2's reader.
+if(name STREQUAL "neogrid_openfiles_bench")
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(bench_libxml2 REQUIRED IMPORTED_TARGET libxml-2.0)
+  target_link_libraries(bench_${name} PRIVATE PkgConfig::bench_libxml2)
 endif()

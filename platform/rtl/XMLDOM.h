@@ -11,10 +11,30 @@
 // The file's bytes are decoded by their byte-order mark, else by the encoding its declaration
 // names (UTF-8 when none): UTF-8, ISO-8859-1 (Latin-1), Windows-1252 or US-ASCII; any other
 // encoding is a parse error.
+#include <cstddef>
+#include <functional>
+
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/XMLDoc.h"
 
 // Parse error codes of the document object.
 enum : Integer { XMLDOMFileError = 1, XMLDOMEncodingError = 2, XMLDOMSyntaxError = 3 };
+
+// A parse error as the document object's parseError gives it: Code 0 for none.
+struct TXMLParseError {
+  Integer Code = 0;
+  Integer Line = 0;
+  String Reason;
+};
+
+// Reads FileName as the document object's load reads it (the same decoding, parser and limits, the
+// same parse error for the same file) without holding the document: each child of the document
+// element is handed to OnChild as soon as it is complete, built as the object's nodes are, and
+// dropped after the call. The file is read ChunkBytes at a time. False, with Error as parseError
+// would give it, when the file cannot be read or parsed; the children handed on before the failure
+// were handed on all the same. An exception of OnChild ends the reading and reaches the caller.
+bool ReadXMLFileChildren(const String& FileName, const std::function<void(const IXMLNode&)>& OnChild,
+                         TXMLParseError& Error, std::size_t ChunkBytes = 256 * 1024);
 
 // Adds and removes the ProgID "Microsoft.XMLDOM" (the grid's unit start-up adds it).
 void RegisterXMLDOMClass();

@@ -7,12 +7,16 @@
 // The tree keeps elements and text nodes ("#text"; CDATA sections count as text, whitespace-only
 // text is dropped) in document order; names are qualified ("xlink:href"); attributes keep their
 // document order.
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
 
-enum TNodeType { ntReserved, ntElement, ntAttribute, ntText };
+// The kinds of node (named apart from the grid's node styles, which a program includes beside them).
+enum TXMLNodeType { ntReserved, ntElement, ntAttribute, ntText };
 
 // A document the parser rejects: Reason with the line and column where it stopped.
 class EDOMParseError : public Exception {
@@ -36,11 +40,11 @@ struct TXMLAttribute {
 
 class IXMLNode {
 public:
-  IXMLNode(TNodeType AType, String AName) : FType(AType), FName(std::move(AName)) {}
+  IXMLNode(TXMLNodeType AType, String AName) : FType(AType), FName(std::move(AName)) {}
   IXMLNode(const IXMLNode&) = delete;
   IXMLNode& operator=(const IXMLNode&) = delete;
 
-  TNodeType GetNodeType() const { return FType; }
+  TXMLNodeType GetNodeType() const { return FType; }
   // The qualified element name, or "#text".
   const String& GetNodeName() const { return FName; }
   // A text node: its text. An element: its Text when it holds only text, else "".
@@ -61,7 +65,7 @@ public:
 
 private:
   friend class TXMLTreeBuilder;
-  TNodeType FType;
+  TXMLNodeType FType;
   String FName;
   String FValue;   // text nodes
   std::vector<TXMLAttribute> FAttributes;
@@ -104,3 +108,13 @@ IXMLDocumentPtr NewXMLDocument();
 // (starts true). EArgumentException for any other name.
 void SetDOMProperty(const String& Name, bool Value);
 bool GetDOMProperty(const String& Name);
+
+// Reads a document given in pieces of UTF-8 text as IXMLDocument::LoadFromXML reads the whole text
+// (the same parser and options, the same limits and refusals, the same EDOMParseError for the same
+// text), without holding its tree: each child of the document element is handed to OnChild as soon
+// as it is complete (an element with everything below it, or a text), built as the document's
+// nodes are, and dropped after the call. Read appends the next piece of the text to its argument
+// and returns false after the last. The children handed on before an error were handed on all the
+// same. An exception of Read or OnChild ends the reading and reaches the caller.
+void ReadXMLChildren(const std::function<bool(std::string&)>& Read, const std::function<void(const IXMLNode&)>& OnChild,
+                     bool ProhibitDTD);

@@ -51,6 +51,21 @@ void AppendFixedWidthField(String& Out, StringView Text, Integer Width) {
   Out.resize(start + static_cast<std::size_t>(Width), u' ');
 }
 
+// The field of Line from the 1-based Start, Count characters long, as Copy cuts it.
+StringView FixedField(StringView Line, Integer Start, Integer Count) {
+  const std::size_t from = Start < 1 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(Start) - 1, Line.size());
+  const std::size_t length = Count <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(Count), Line.size() - from);
+  return Line.substr(from, length);
+}
+
+// Text without its leading and trailing blanks and control characters, as Trim gives it.
+StringView TrimmedView(StringView Text) {
+  std::size_t first = 0, end = Text.size();
+  while (first < end && Text[first] <= u' ') ++first;
+  while (end > first && Text[end - 1] <= u' ') --end;
+  return Text.substr(first, end - first);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -178,16 +193,19 @@ void TNeoStringGrid::LoadFromFixed(const String& FileName, TIntList* Positions, 
     Integer row = SaveStartRow(), read = 0;
     const Integer startCol = SaveStartCol();
     TTextLineReader reader(stream.get());
+    // The line being stored and a field's text: buffers kept from line to line.
+    String line, field;
     StringView view;
     bool more = reader.Next(view);
     while (more) {
-      const String line(view);
+      line.assign(view);
       more = reader.Next(view);
       ++read;
       for (Integer i = 0; i < fields; ++i) {
-        const String field = Copy(line, starts[static_cast<std::size_t>(i)],
-                                  starts[static_cast<std::size_t>(i) + 1] - starts[static_cast<std::size_t>(i)]);
-        DoLoadCell(startCol + i, row, DoTrim ? Trim(field) : field);
+        const auto at = static_cast<std::size_t>(i);
+        const StringView text = FixedField(line, starts[at], starts[at + 1] - starts[at]);
+        field.assign(DoTrim ? TrimmedView(text) : text);
+        DoLoadCell(startCol + i, row, field);
       }
       if (MaxRows != -1 && read >= MaxRows) break;
       if (more && row + 1 >= GetRowCount()) SetRowCount(row + 2);

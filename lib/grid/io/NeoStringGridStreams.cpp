@@ -166,7 +166,17 @@ std::pair<String, String> SplitAtComma(const String& Line) {
   return {Line.substr(0, comma), Line.substr(comma + 1)};
 }
 
-bool IsWidthLine(const String& Line) { return Line.starts_with(u"cw"); }
+bool IsWidthLine(StringView Line) { return Line.starts_with(u"cw"); }
+
+// The text before the first comma, Rest left after it; CutToken's "" with Rest left whole when
+// there is no comma.
+StringView CutTokenView(StringView& Rest) {
+  const std::size_t comma = FindChar(Rest, u',', 0);
+  if (comma == StringView::npos) return StringView();
+  const StringView token = Rest.substr(0, comma);
+  Rest.remove_prefix(comma + 1);
+  return token;
+}
 
 // The parts of the cell lines ("col,row,text") that repeat: each column's index with its comma,
 // made once for the save, and the row's (",row,"), made once a row.
@@ -342,17 +352,14 @@ void TNeoStringGrid::SaveToFile(const String& FileName, bool Unicode) {
 void TNeoStringGrid::LoadFromFile(const String& FileName) {
   // A load started by a message the running load let through would refill the grid under it.
   if (St().FFileLoading) return;
-  TFileStringList lines;
-  {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-    lines.LoadFromStream(&stream, TextStreamEncoding(&stream));
-  }
+  // The lines are read as they are stored: a file of millions of lines is never held whole.
+  TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+  TTextLineReader lines(&stream);
   const Integer colOffset = St().FSaveFixedCells || St().FSaveFixedCols ? 0 : GetFixedCols();
   const Integer rowOffset = St().FSaveFixedCells || St().FSaveFixedRows ? 0 : GetFixedRows();
-  lines.Reset();
-  const String header = lines.Eof() ? String() : lines.ReadLn();
-  if (!header.empty()) {
-    const auto [cols, rows] = SplitAtComma(header);
+  StringView line;
+  if (lines.Next(line) && !line.empty()) {
+    const auto [cols, rows] = SplitAtComma(String(line));
     const Int64 colCount = colOffset + static_cast<Int64>(ValPrefix(cols));
     const Int64 rowCount = rowOffset + static_cast<Int64>(ValPrefix(rows));
     if (!CountsFit(colCount, rowCount)) throw ENeoGridError(u"File contains no data or corrupt file " + FileName);
@@ -365,21 +372,26 @@ void TNeoStringGrid::LoadFromFile(const String& FileName) {
     const auto endUpdate = ScopeExit([this] { EndUpdate(); });
     TFileProgress progress(this);
     Integer row = 0;
-    while (!lines.Eof()) {
-      const String line = lines.ReadLn();
+    String text;   // one buffer for the texts of all cells
+    while (lines.Next(line)) {
       if (IsWidthLine(line)) {
         const auto comma = line.find(u',');
-        const Integer index = comma == String::npos || comma < 3 ? 0 : ValPrefix(StringView(line).substr(3, comma - 3));
-        const String width = comma == String::npos ? line : line.substr(comma + 1, 255);
-        const Integer pixels = ValPrefix(width);
+        const Integer index = comma == StringView::npos || comma < 3 ? 0 : ValPrefix(line.substr(3, comma - 3));
+        const Integer pixels = ValPrefix(comma == StringView::npos ? line : line.substr(comma + 1, 255));
         if (index >= 0 && index < GetColCount() && IsStoredWidth(pixels))
           SetColWidths(index, pixels);
       } else {
-        String rest = line;
-        const Integer col = ValPrefix(CutToken(rest, u","));
-        row = ValPrefix(CutToken(rest, u","));
-        if (col >= 0 && col < GetColCount() && row >= 0 && row < GetRowCount())
-          DoLoadCell(col, row, UnpackLineBreaks(rest, St().FMultilineCells));
+        // "col,row,text": a line without two commas keeps its whole text after empty indexes.
+        StringView rest = line;
+        const Integer col = ValPrefix(CutTokenView(rest));
+        row = ValPrefix(CutTokenView(rest));
+        if (col >= 0 && col < GetColCount() && row >= 0 && row < GetRowCount()) {
+          if (St().FMultilineCells && FindChar(rest, Char(8), 0) == StringView::npos)
+            text.assign(rest);
+          else
+            text = UnpackLineBreaks(rest, St().FMultilineCells);
+          DoLoadCell(col, row, text);
+        }
       }
       // The window is kept alive once a percentage, not once a line (millions of them).
       if (progress.Step(row, GetRowCount() - 1)) TFileLoadGuard::Pump();

@@ -1,11 +1,14 @@
 // TNeoStringGrid: the save range as an XML list of records, XML records read back through the
 // platform's XML document object, and the save range as JSON.
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "platform/rtl/ComObj.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
+#include "platform/rtl/XMLDOM.h"
 
 namespace {
 
@@ -217,11 +221,11 @@ public:
     FColumns.clear();
   }
 
-  // The column of the next field named Name of the record Seen counts, or none for a name the list
-  // does not hold.
-  std::optional<Integer> Column(const String& Name, TOccurrences& Seen) {
+  // The column of the field named Name that follows Occurrence fields of that name in its record,
+  // or none for a field the list does not hold.
+  std::optional<Integer> Column(const String& Name, Integer Occurrence) {
     if (FColumns.empty()) AssignColumns();
-    const auto at = FColumns.find(KeyOf(Name, Seen));
+    const auto at = FColumns.find(TKey{Name, Occurrence});
     if (at == FColumns.end()) return std::nullopt;
     return at->second;
   }
@@ -256,10 +260,6 @@ private:
   std::map<TKey, std::list<TKey>::iterator> FPlace;
   std::map<TKey, Integer> FColumns;
 };
-
-Integer OleCount(const Variant& List) { return static_cast<Integer>(OleCall(List, u"length").AsInt64()); }
-
-Variant OleItem(const Variant& List, Integer Index) { return OleCall(List, u"item", {Variant(Index)}); }
 
 // A JSON string appended to Out: backslash, double quote, CR, LF and the other control
 // characters escaped, and every character above U+007F as "\u" escapes of its UTF-16 units, so the
@@ -363,6 +363,117 @@ void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
 
 namespace {
 
+// The records of a document (the children of its document element) as the walk below reads them,
+// held until the whole file has read well, so that a file that fails leaves the grid as it was;
+// without the document's tree, which a file of a million records would fill many times over.
+// Each node is an item, its attributes' items and its children's after it; an element that holds
+// one text alone keeps the text itself. Names are numbers of a table. The items and texts lie in
+// blocks of records, each let go once it is walked.
+class TXMLRecords {
+public:
+  enum TKind : std::uint8_t { ikElement, ikTextElement, ikText, ikAttribute };
+  struct TItem {
+    std::uint32_t Name;
+    TKind Kind;
+    std::uint32_t Attributes;   // an element's attributes
+    std::uint32_t Children;     // an element's children (1 for an element of one text)
+    std::uint32_t TextStart;    // an attribute's value, the text of an element of one text
+    std::uint32_t TextLength;
+  };
+  struct TBlock {
+    std::vector<TItem> Items;
+    String Texts;
+  };
+
+  // The record's items, added after those before it.
+  void Add(const IXMLNode& Record) {
+    if (FBlocks.empty() || FBlocks.back().Items.size() >= BlockItems || FBlocks.back().Texts.size() >= BlockUnits)
+      FBlocks.emplace_back();
+    FRecordItem = 0;
+    AddNode(FBlocks.back(), Record);
+  }
+
+  const String& Name(std::uint32_t Id) const { return FNames[Id]; }
+  std::uint32_t NameCount() const { return static_cast<std::uint32_t>(FNames.size()); }
+  std::vector<TBlock>& Blocks() { return FBlocks; }
+  // The items of the record added last (valid until the next Add).
+  std::span<const TItem> LastRecord() const {
+    const std::vector<TItem>& items = FBlocks.back().Items;
+    return std::span(items).subspan(items.size() - FRecordItem);
+  }
+
+private:
+  static constexpr std::size_t BlockItems = 1 << 20, BlockUnits = 1 << 24;
+
+  void AddNode(TBlock& Block, const IXMLNode& Node) {
+    const bool text = Node.GetNodeType() == ntText;
+    const auto& children = Node.GetChildNodes();
+    const bool textElement = !text && children.size() == 1 && children.front()->GetNodeType() == ntText;
+    const std::size_t at = Block.Items.size();
+    Block.Items.push_back({NameId(Node.GetNodeName()), text ? ikText : textElement ? ikTextElement : ikElement,
+                           static_cast<std::uint32_t>(Node.GetAttributeNodes().size()),
+                           static_cast<std::uint32_t>(children.size()), 0, 0});
+    ++FRecordItem;
+    if (textElement) SetText(Block, Block.Items[at], children.front()->GetText());
+    for (const TXMLAttribute& attribute : Node.GetAttributeNodes()) {
+      Block.Items.push_back({NameId(attribute.Name), ikAttribute, 0, 0, 0, 0});
+      ++FRecordItem;
+      SetText(Block, Block.Items.back(), attribute.Value);
+    }
+    if (!textElement)
+      for (const auto& child : children) AddNode(Block, *child);
+  }
+
+  static void SetText(TBlock& Block, TItem& Item, const String& Text) {
+    Item.TextStart = static_cast<std::uint32_t>(Block.Texts.size());
+    Item.TextLength = static_cast<std::uint32_t>(Text.size());
+    Block.Texts += Text;
+  }
+
+  // The number of a name. Records mostly repeat the names of the one before, item for item: the
+  // name at the same item of the record before is tried first.
+  std::uint32_t NameId(const String& Name) {
+    const std::size_t item = FRecordItem;
+    if (item < FLastIds.size() && FNames[FLastIds[item]] == Name) return FLastIds[item];
+    auto [at, added] = FIds.try_emplace(Name, static_cast<std::uint32_t>(FNames.size()));
+    if (added) FNames.push_back(Name);
+    if (item >= FLastIds.size()) FLastIds.resize(item + 1);
+    FLastIds[item] = at->second;
+    return at->second;
+  }
+
+  std::vector<TBlock> FBlocks;
+  std::vector<String> FNames;
+  std::unordered_map<String, std::uint32_t> FIds;
+  std::vector<std::uint32_t> FLastIds;   // the name of each item of the record before
+  std::size_t FRecordItem = 0;           // the items of the record being added
+};
+
+using TXMLItems = std::span<const TXMLRecords::TItem>;
+
+// A node's items from At on: it, its attributes, its children with theirs.
+std::size_t XMLNodeEnd(TXMLItems Items, std::size_t At) {
+  const TXMLRecords::TItem& item = Items[At];
+  std::size_t next = At + 1 + item.Attributes;
+  if (item.Kind == TXMLRecords::ikElement)
+    for (std::uint32_t i = 0; i < item.Children; ++i) next = XMLNodeEnd(Items, next);
+  return next;
+}
+
+// A node holding other elements, or several nodes, is a level whose children are walked; one
+// holding a text alone, or nothing, is a field.
+bool IsXMLLevel(TXMLItems Items, std::size_t At) {
+  const TXMLRecords::TItem& item = Items[At];
+  if (item.Kind != TXMLRecords::ikElement || item.Children == 0) return false;
+  return item.Children > 1 || Items[At + 1 + item.Attributes].Kind != TXMLRecords::ikText;
+}
+
+// A record without child nodes holds its attributes alone: it is no field of its own.
+bool IsXMLField(const TXMLRecords::TItem& Item, Integer Level) {
+  const bool children = Item.Kind == TXMLRecords::ikTextElement || (Item.Kind == TXMLRecords::ikElement && Item.Children > 0);
+  return children || Level > 1;
+}
+
 // Walks the records of a document into a grid: counters of the cell being filled, the highest
 // cell filled, and the switches of the load. Without LevelToRow each record is one row and every
 // field goes into the column its name has in the field list the records give.
@@ -373,98 +484,131 @@ public:
         FHeaders(Grid->GetSaveFixedCells() || Grid->GetSaveFixedRows()), FColOffset(Grid->SaveStartCol()),
         FRowOffset(!FHeaders || LoadFieldDescr ? Grid->GetFixedRows() : 0), FMaxCol(FColOffset), FMaxRow(FRowOffset) {}
 
-  void ReadRecords(const Variant& Root) {
-    const Variant records = OleCall(Root, u"childNodes");
-    const Integer count = OleCount(records);
-    if (!FLevelToRow)
-      for (Integer i = 0; i < count; ++i) {
-        std::vector<String> names;
-        CollectNames(OleItem(records, i), 1, names);
-        FFields.Learn(names);
-      }
+  // A record read from the file: held, its field names learned.
+  void Add(const IXMLNode& Record) {
+    FRecords.Add(Record);
+    if (!FLevelToRow) Learn(FRecords.LastRecord());
+  }
+
+  // The records held into the grid; an error before any cell changes when a field would fall
+  // beyond the columns a grid loads.
+  void ReadRecords() {
     if (!FLevelToRow) FFields.CheckColumns(FColOffset);
-    for (Integer i = 0; i < count; ++i) {
-      const Variant record = OleItem(records, i);
-      FCol = 0;
-      FLevel = 1;
-      FSeen.clear();
-      if (FLevelToRow && i == 0 && OleCount(OleCall(record, u"attributes")) == 0) FRow = -1;
-      Walk(record);
-      if (!FLevelToRow) ++FRow;
+    FColumns.resize(FRecords.NameCount());
+    FSeen.assign(FRecords.NameCount(), 0);
+    Integer i = 0;
+    for (TXMLRecords::TBlock& block : FRecords.Blocks()) {
+      FBlock = &block;
+      const TXMLItems items(block.Items);
+      for (std::size_t at = 0; at < items.size(); ++i) {
+        FCol = 0;
+        FLevel = 1;
+        for (const std::uint32_t name : FSeenNames) FSeen[name] = 0;
+        FSeenNames.clear();
+        if (FLevelToRow && i == 0 && items[at].Attributes == 0) FRow = -1;
+        at = Walk(items, at);
+        if (!FLevelToRow) ++FRow;
+      }
+      block = {};
     }
     FGrid->SetColCount(FMaxCol + 1);
     FGrid->SetRowCount(FMaxRow + 1);
   }
 
 private:
-  // A node holding other elements, or several nodes, is a level whose children are walked; one
-  // holding a text alone, or nothing, is a field.
-  static bool IsLevel(const Variant& Children, Integer Count) {
-    return Count > 1 || (Count == 1 && OleCall(OleItem(Children, 0), u"nodeName").AsString() != u"#text");
+  // The names of the fields below the node at At (a node of Level) in the order Walk stores them,
+  // each with the fields of its name before it in the record: their end.
+  std::size_t CollectKeys(TXMLItems Items, std::size_t At, Integer Level) {
+    const TXMLRecords::TItem& item = Items[At];
+    for (std::uint32_t a = 1; a <= item.Attributes; ++a) AddKey(Items[At + a].Name);
+    std::size_t next = At + 1 + item.Attributes;
+    if (IsXMLLevel(Items, At)) {
+      for (std::uint32_t c = 0; c < item.Children; ++c) next = CollectKeys(Items, next, Level + 1);
+      return next;
+    }
+    if (IsXMLField(item, Level)) AddKey(item.Name);
+    return XMLNodeEnd(Items, At);
+  }
+  void AddKey(std::uint32_t Name) {
+    if (Name >= FSeen.size()) FSeen.resize(Name + 1, 0);
+    if (FSeen[Name]++ == 0) FSeenNames.push_back(Name);
+    FKeys.push_back(Name);
   }
 
-  // A record without child nodes holds its attributes alone: it is no field of its own.
-  static bool IsField(Integer ChildCount, Integer Level) { return ChildCount > 0 || Level > 1; }
-
-  // The names of the fields below Node (a node of Level) in the order Walk stores them.
-  static void CollectNames(const Variant& Node, Integer Level, std::vector<String>& Names) {
-    const Variant attributes = OleCall(Node, u"attributes");
-    for (Integer i = 0, n = OleCount(attributes); i < n; ++i)
-      Names.push_back(OleCall(OleItem(attributes, i), u"nodeName").AsString());
-    const Variant children = OleCall(Node, u"childNodes");
-    const Integer count = OleCount(children);
-    if (IsLevel(children, count))
-      for (Integer i = 0; i < count; ++i) CollectNames(OleItem(children, i), Level + 1, Names);
-    else if (IsField(count, Level))
-      Names.push_back(OleCall(Node, u"nodeName").AsString());
+  // The record's field names into the list, unless the list holds each of them already (with as
+  // many fields of its name before it), which leaves the list as it is.
+  void Learn(TXMLItems Record) {
+    FKeys.clear();
+    CollectKeys(Record, 0, 1);
+    if (FKnown.size() < FSeen.size()) FKnown.resize(FSeen.size(), 0);
+    bool known = true;
+    for (const std::uint32_t name : FSeenNames) {
+      known &= FSeen[name] <= FKnown[name];
+      FKnown[name] = std::max(FKnown[name], FSeen[name]);
+      FSeen[name] = 0;
+    }
+    FSeenNames.clear();
+    if (known) return;
+    std::vector<String> names;
+    for (const std::uint32_t name : FKeys) names.push_back(FRecords.Name(name));
+    FFields.Learn(names);
   }
 
   // Without LevelToRow the field named Name goes into its column.
-  void PlaceField(const String& Name) {
+  void PlaceField(std::uint32_t Name) {
     if (FLevelToRow) return;
-    if (const std::optional<Integer> column = FFields.Column(Name, FSeen)) FCol = *column;
+    if (FSeen[Name] == 0) FSeenNames.push_back(Name);
+    const auto occurrence = static_cast<std::size_t>(FSeen[Name]++);
+    std::vector<std::optional<Integer>>& columns = FColumns[Name];
+    while (columns.size() <= occurrence)
+      columns.push_back(FFields.Column(FRecords.Name(Name), static_cast<Integer>(columns.size())));
+    if (columns[occurrence]) FCol = *columns[occurrence];
   }
 
-  void Walk(const Variant& Node) {
-    const Variant attributes = OleCall(Node, u"attributes");
-    const Integer attributeCount = OleCount(attributes);
-    for (Integer i = 0; i < attributeCount; ++i) {
-      const Variant attribute = OleItem(attributes, i);
-      const String name = OleCall(attribute, u"nodeName").AsString();
-      PlaceField(name);
+  StringView Text(const TXMLRecords::TItem& Item) const {
+    return StringView(FBlock->Texts).substr(Item.TextStart, Item.TextLength);
+  }
+
+  // Walks the node at At: its end.
+  std::size_t Walk(TXMLItems Items, std::size_t At) {
+    const TXMLRecords::TItem& item = Items[At];
+    for (std::uint32_t a = 1; a <= item.Attributes; ++a) {
+      const TXMLRecords::TItem& attribute = Items[At + a];
+      PlaceField(attribute.Name);
       Grow();
-      if (FHeaders) NameHeader(name);
-      Store(XMLText(OleCall(attribute, u"text").AsString()));
+      if (FHeaders) NameHeader(attribute.Name);
+      Store(Text(attribute));
     }
-    const bool rowStarted = FLevelToRow && attributeCount > 0;
+    const bool rowStarted = FLevelToRow && item.Attributes > 0;
     if (rowStarted) {
       ++FRow;
       FCol = FLevel;
     }
-    const Variant children = OleCall(Node, u"childNodes");
-    const Integer childCount = OleCount(children);
-    if (IsLevel(children, childCount)) {
+    std::size_t next = At + 1 + item.Attributes;
+    if (IsXMLLevel(Items, At)) {
       if (FLevelToRow && !rowStarted) {
         ++FRow;
         FCol = 0;
       }
       ++FLevel;
-      for (Integer i = 0; i < childCount; ++i) Walk(OleItem(children, i));
-      return;
+      for (std::uint32_t c = 0; c < item.Children; ++c) next = Walk(Items, next);
+      return next;
     }
-    const String name = OleCall(Node, u"nodeName").AsString();
-    if (IsField(childCount, FLevel)) PlaceField(name);
-    if (childCount == 0) {
+    if (IsXMLField(item, FLevel)) PlaceField(item.Name);
+    if (item.Kind != TXMLRecords::ikTextElement) {
       // An empty element keeps its place, in cells that exist already.
       if (Col() < FGrid->GetColCount() && Row() < FGrid->GetRowCount()) FGrid->DoLoadCell(Col(), Row(), String());
       ++FCol;
     } else {
       Grow();
-      if (FHeaders && FLoadFieldDescr) NameHeader(name);
-      String text = XMLText(OleCall(Node, u"text").AsString());
-      if (FGrid->GetQuoteEmptyCells() && text == u"\"\"") text.clear();
-      Store(text);
+      if (FHeaders && FLoadFieldDescr) NameHeader(item.Name);
+      const StringView text = Text(item);
+      if (FGrid->GetQuoteEmptyCells() && text == u"\"\"")
+        Store(StringView());
+      else
+        Store(text);
     }
+    return next;
   }
 
   Integer Col() const { return FCol + FColOffset; }
@@ -474,11 +618,16 @@ private:
     if (Col() >= FGrid->GetColCount()) FGrid->SetColCount(Col() + 1);
     if (Row() >= FGrid->GetRowCount()) FGrid->SetRowCount(Row() + 1);
   }
-  void NameHeader(const String& Name) {
-    if (FGrid->GetGridCell(Col(), 0).empty()) FGrid->DoLoadCell(Col(), 0, Name);
+  void NameHeader(std::uint32_t Name) {
+    if (FGrid->GetGridCell(Col(), 0).empty()) FGrid->DoLoadCell(Col(), 0, FRecords.Name(Name));
   }
-  void Store(const String& Text) {
-    FGrid->DoLoadCell(Col(), Row(), Text);
+  // A text the document has decoded: files of older writers stand "&" as "$amp;".
+  void Store(StringView Text) {
+    if (FindChar(Text, u'$', 0) == StringView::npos)
+      FText.assign(Text);
+    else
+      FText = XMLText(Text);
+    FGrid->DoLoadCell(Col(), Row(), FText);
     FMaxCol = std::max(FMaxCol, Col());
     FMaxRow = std::max(FMaxRow, Row());
     ++FCol;
@@ -495,30 +644,36 @@ private:
   Integer FRow = 0;
   Integer FCol = 0;
   Integer FLevel = 1;
+  TXMLRecords FRecords;
+  TXMLRecords::TBlock* FBlock = nullptr;   // the block being walked
   TXMLFieldList FFields;
-  TXMLFieldList::TOccurrences FSeen;   // the fields of the record being walked, by name
+  std::vector<Integer> FSeen;                // the fields of each name in the record so far
+  std::vector<std::uint32_t> FSeenNames;     // the names FSeen counts
+  std::vector<Integer> FKnown;               // the fields of each name the list holds
+  std::vector<std::uint32_t> FKeys;          // the record's field names being learned
+  std::vector<std::vector<std::optional<Integer>>> FColumns;   // each name's columns, by occurrence
+  String FText;
 };
 
 }  // namespace
 
 void TNeoStringGrid::LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr) {
   if (!FileExists(FileName)) throw Exception(u"XML file not found");
-  Variant document;
+  // The records are read straight from the file, as the platform's XML document object reads it;
+  // without the object, the platform has no XML reader.
   try {
-    document = CreateOleObject(u"Microsoft.XMLDOM");
+    CreateOleObject(u"Microsoft.XMLDOM");
   } catch (EOleError&) {
     throw Exception(u"XMLDOM server component not found");
   }
-  OleCall(document, u"load", {Variant(FileName)});
-  const Variant error = OleCall(document, u"parseError");
-  const Int64 code = OleCall(error, u"errorCode").AsInt64();
-  if (code != 0)
-    throw Exception(u"XMLDOM Parsing error " + IntToStr(code) + u" on line " +
-                    IntToStr(OleCall(error, u"line").AsInt64()));
+  TXMLGridReader reader(this, LevelToRow, LoadFieldDescr);
+  TXMLParseError error;
+  if (!ReadXMLFileChildren(FileName, [&reader](const IXMLNode& Record) { reader.Add(Record); }, error))
+    throw Exception(u"XMLDOM Parsing error " + IntToStr(error.Code) + u" on line " + IntToStr(error.Line));
   {
     BeginUpdate();
     const auto endUpdate = ScopeExit([&] { EndUpdate(); });
-    TXMLGridReader(this, LevelToRow, LoadFieldDescr).ReadRecords(OleCall(document, u"documentElement"));
+    reader.ReadRecords();
   }
   UpdateFooterAll();
 }

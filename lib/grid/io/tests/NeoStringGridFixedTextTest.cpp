@@ -148,6 +148,35 @@ TEST_F(GridFixedText, FixedWidthFailuresRaiseAndKeepTheColumnCount) {
   EXPECT_EQ(g->GetColCount(), cols);
 }
 
+// Fields cut at every kind of start - before the first character, inside a line, past its end,
+// two at one place - hold what the runtime's Copy cuts of the line and, trimmed, what Trim leaves
+// of that (blanks and control characters at both ends), whatever the line's length.
+TEST_F(GridFixedText, FieldsAreTheLinesCopiesAtTheirStarts) {
+  const std::vector<String> lines = {u"\t lead and tail \x01 ", u"", u"ab", u"0123456789abcdefghijklmnop",
+                                     u" \u00E4\U0001F600 x\x7F  y "};
+  String text;
+  for (const String& line : lines) text += line + u"\r\n";
+  Write("fields.txt", UTF8Encode(text));
+  const std::vector<std::vector<Integer>> startLists = {{-3, 2, 5, 5, 9, 40}, {1, 3}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 30}};
+  for (const std::vector<Integer>& starts : startLists) {
+    for (const bool trim : {false, true}) {
+      SCOPED_TRACE(trim);
+      TRecordingGrid* g = MakeFileGrid(1, 1);
+      TIntList positions(0, 0);
+      for (Integer s : starts) positions.Add(s);
+      g->LoadFromFixed(Path("fields.txt"), &positions, trim, -1);
+      ASSERT_EQ(g->GetRowCount(), static_cast<Integer>(lines.size()));
+      for (std::size_t r = 0; r < lines.size(); ++r)
+        for (std::size_t f = 0; f + 1 < starts.size(); ++f) {
+          const String field = Copy(lines[r], starts[f], starts[f + 1] - starts[f]);
+          EXPECT_EQ(g->GetCells(static_cast<Integer>(f), static_cast<Integer>(r)), trim ? Trim(field) : field)
+              << r << " " << f;
+        }
+      G = nullptr;
+    }
+  }
+}
+
 TEST_F(GridFixedText, LoadSortsThePositionsAndReadsTheFieldsBetweenThem) {
   Write("in.txt", "0123456789abcdefghijXYZ\r\n  one     two\r\nshort\r\n");
   struct Case {

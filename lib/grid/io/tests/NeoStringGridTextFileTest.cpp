@@ -302,6 +302,39 @@ TEST_F(GridTextFile, MessagesDuringALoadLeaveTheGridWhole) {
   G = nullptr;
 }
 
+// A load runs the message loop while it fills the grid, so that the window repaints, but once a
+// percentage of the rows, not once a line: a message posted after a cell was stored is handled at
+// the next run of the loop, so the messages handled count the runs that had a cell before them.
+TEST_F(GridTextFile, ALoadRunsTheMessageLoopOncePerPercentage) {
+  constexpr Integer Rows = 20000;
+  TRecordingGrid* source = MakeFileGrid(2, Rows);
+  for (Integer r = 0; r < Rows; ++r) source->SetCells(1, r, IntToStr(r));
+  source->SaveToFile(Path("rows.txt"), true);
+  ShowGrid(true);
+  constexpr UINT Marker = WM_APP + 17;
+  bool pending = false;
+  Integer runs = 0;
+  const TMessageEvent previous = Application->OnMessage;
+  Application->OnMessage = [&](TMsg& Msg, bool& Handled) {
+    if (Msg.message != Marker) return;
+    ++runs;
+    pending = false;
+    Handled = true;
+  };
+  TRecordingGrid* g = source;
+  g->OnLoadCell = [&](TObject*, Integer, Integer, String&) {
+    if (pending) return;
+    pending = true;
+    PostMessage(Form->GetHandle(), Marker, 0, 0);
+  };
+  g->LoadFromFile(Path("rows.txt"));
+  Application->OnMessage = previous;
+  g->OnLoadCell = nullptr;
+  EXPECT_EQ(g->GetCells(1, Rows - 1), IntToStr(Rows - 1));
+  EXPECT_GE(runs, 50);
+  EXPECT_LE(runs, 101);
+}
+
 }  // namespace text_file_test
 
 namespace text_file_test {

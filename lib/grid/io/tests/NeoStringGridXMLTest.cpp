@@ -3,7 +3,12 @@
 // levels to rows), the three import errors with the grid unchanged, and hostile documents.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <sys/wait.h>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -396,6 +401,77 @@ TEST_F(GridXML, ElementNamesAreValidXMLInTheDeclaredEncoding) {
   names.Add(u"not written");
   source->SaveToXML(Path("short.xml"), u"list", u"rec", &names, false);
   EXPECT_TRUE(XmllintAccepts("short.xml"));
+}
+
+// The expected load of a file of the table: its rows of cells (NAME.expected: a line a row, the
+// cells apart by character 31, with "\\", "\\n", "\\r" and "\\u" standing for a backslash, LF, CR
+// and character 31), or the error's message (a line "ERROR " and the message).
+struct TExpectedLoad {
+  std::string Error;
+  std::vector<std::vector<String>> Cells;
+};
+
+TExpectedLoad ReadExpectedLoad(const std::filesystem::path& File) {
+  TExpectedLoad expected;
+  std::ifstream in(File, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("ERROR ")) {
+      expected.Error = line.substr(6);
+      continue;
+    }
+    std::vector<String> row;
+    std::string cell;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+      if (i == line.size() || line[i] == '\x1F') {
+        row.push_back(UTF8ToString(cell));
+        cell.clear();
+      } else if (line[i] == '\\' && i + 1 < line.size()) {
+        const char c = line[++i];
+        cell += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 'u' ? '\x1F' : c;
+      } else {
+        cell += line[i];
+      }
+    }
+    expected.Cells.push_back(std::move(row));
+  }
+  return expected;
+}
+
+// The files of tests/data/xml-loads and the fuzz seeds of the SVG documents (any XML a user may
+// open), each opened into a grid of default switches as the demo opens a file: the cells, or the
+// error with the grid unchanged, are those the loader gave when it walked the whole document
+// through the document object (the .expected files were written by it): names placed by the list
+// the records give, repeated names, attributes and namespace declarations, mixed content,
+// entities, old "$amp;", empty elements, texts beside the records, every encoding the object
+// reads, and files that fail anywhere: on the line the object names, a tag of too many
+// attributes before any other error.
+TEST_F(GridXML, LoadsWhatTheDocumentObjectsWalkLoaded) {
+  const std::filesystem::path data = std::filesystem::path(ZELK_TEST_DATA) / "xml-loads";
+  const std::string root = ZELK_TEST_DATA;
+  const std::filesystem::path seeds = root.substr(0, root.rfind("/lib/grid/")) + "/lib/render/fuzz/svg-corpus";
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> files;   // the file and its expected load
+  for (const auto& entry : std::filesystem::directory_iterator(data))
+    if (entry.path().extension() == ".xml")
+      files.emplace_back(entry.path(), std::filesystem::path(entry.path()).replace_extension(".expected"));
+  for (const auto& entry : std::filesystem::directory_iterator(seeds))
+    files.emplace_back(entry.path(), data / ("seed-" + entry.path().stem().string() + ".expected"));
+  ASSERT_GE(files.size(), 40u);
+  for (const auto& [file, expectedFile] : files) {
+    SCOPED_TRACE(file.filename().string());
+    ASSERT_TRUE(std::filesystem::exists(expectedFile));
+    const TExpectedLoad expected = ReadExpectedLoad(expectedFile);
+    // One empty cell, as the demo leaves its grid before a load; cells of its own where the load fails.
+    TRecordingGrid* g = expected.Error.empty() ? MakeFileGrid(1, 1) : Filled({{u"a", u"b"}, {u"c", u"d"}});
+    const auto before = Cells(g);
+    try {
+      g->LoadFromXML(UTF8ToString(file.string()), false, false);
+      EXPECT_EQ(expected.Error, "");
+      EXPECT_EQ(Cells(g), expected.Cells);
+    } catch (const Exception& E) {
+      EXPECT_EQ(UTF8Encode(E.Message), expected.Error);
+      EXPECT_EQ(Cells(g), before);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
