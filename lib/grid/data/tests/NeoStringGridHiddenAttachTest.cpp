@@ -177,7 +177,9 @@ TEST_F(HiddenAttach, AChildRowOutsideNodesOpensRightAfterTheRowInViewAbove) {
     G->ExpandAll();
     G->UnHideRowsAll();
     EXPECT_EQ(Shown(), c.Expected);
-    if (c.Node) EXPECT_EQ(G->GetNodeSpan(2), 3);
+    if (c.Node) {
+      EXPECT_EQ(G->GetNodeSpan(2), 3);
+    }
   }
 }
 
