@@ -16,7 +16,8 @@
 # narrows down key by key against QSortFilterProxyModel's fixed-string filter; the group page
 # benchmark times the grouping page's commands against the plain limit (Qt starts it as the others);
 # the default page benchmark times the page's saves and keys against the plain limit, the clipboard
-# page benchmark its clipboard commands.
+# page benchmark its clipboard commands, the paste insert benchmark an inserting paste (Qt starts
+# them as the others).
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -34,7 +35,8 @@ elseif(name STREQUAL "neogrid_filter_bench" OR name STREQUAL "neogrid_nodes_benc
        name STREQUAL "neogrid_autosize_bench" OR name STREQUAL "neogrid_group_bench" OR
        name STREQUAL "neogrid_grouppage_bench" OR name STREQUAL "neogrid_defaultpage_bench" OR
        name STREQUAL "neogrid_sort_bench" OR name STREQUAL "griddropdown_bench" OR
-       name STREQUAL "neogrid_search_bench" OR name STREQUAL "neogrid_clipboardpage_bench")
+       name STREQUAL "neogrid_search_bench" OR name STREQUAL "neogrid_clipboardpage_bench" OR
+       name STREQUAL "neogrid_pasteinsert_bench")
   zelk_bench_qt_peer(${name} Widgets)
 elseif(name STREQUAL "neogrid_print_bench")
   zelk_bench_qt_peer(${name} PrintSupport)
@@ -45,7 +47,7 @@ endif()
 # The default page's benchmarks and the print pages benchmark build the page's grid from the demo's
 # data.
 if(name STREQUAL "neogrid_defaultpage_bench" OR name STREQUAL "neogrid_print_pages_bench" OR
-   name STREQUAL "neogrid_clipboardpage_bench")
+   name STREQUAL "neogrid_clipboardpage_bench" OR name STREQUAL "neogrid_pasteinsert_bench")
   target_sources(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/lib/grid/demo/DemoData.cpp)
 endif()
 # The pages' commands benchmark starts the demo's own pages: every source of the demo but its main.
