@@ -17,7 +17,8 @@
 # benchmark times the grouping page's commands against the plain limit (Qt starts it as the others);
 # the default page benchmark times the page's saves and keys against the plain limit, the clipboard
 # page benchmark its clipboard commands, the open files benchmark the opening of the page's own
-# files against the plain limit (Qt starts it as the others).
+# files against the plain limit, the paste insert benchmark an inserting paste (Qt starts them as
+# the others).
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -36,7 +37,7 @@ elseif(name STREQUAL "neogrid_filter_bench" OR name STREQUAL "neogrid_nodes_benc
        name STREQUAL "neogrid_grouppage_bench" OR name STREQUAL "neogrid_defaultpage_bench" OR
        name STREQUAL "neogrid_sort_bench" OR name STREQUAL "griddropdown_bench" OR
        name STREQUAL "neogrid_search_bench" OR name STREQUAL "neogrid_clipboardpage_bench" OR
-       name STREQUAL "neogrid_openfiles_bench")
+       name STREQUAL "neogrid_openfiles_bench" OR name STREQUAL "neogrid_pasteinsert_bench")
   zelk_bench_qt_peer(${name} Widgets)
 elseif(name STREQUAL "neogrid_print_bench")
   zelk_bench_qt_peer(${name} PrintSupport)
@@ -49,7 +50,8 @@ endif()
 # data.
 if(name STREQUAL "neogrid_defaultpage_bench" OR name STREQUAL "neogrid_print_pages_bench" OR
    name STREQUAL "neogrid_clipboardpage_bench" OR name STREQUAL "neogrid_workbook_bench" OR
-   name STREQUAL "neogrid_print_all_bench" OR name STREQUAL "neogrid_openfiles_bench")
+   name STREQUAL "neogrid_print_all_bench" OR name STREQUAL "neogrid_openfiles_bench" OR
+   name STREQUAL "neogrid_pasteinsert_bench")
   target_sources(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/lib/grid/demo/DemoData.cpp)
 endif()
 # The pages' commands benchmark starts the demo's own pages: every source of the demo but its main.

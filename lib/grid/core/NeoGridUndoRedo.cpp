@@ -73,8 +73,8 @@ struct TNeoGridUndoRedo::TRecords {
     // A cell's text holds at most 2^32 - 1 units (the grid's cell store counts them so).
     std::uint32_t OrigLength, ValueLength;
     Integer Col, Row;
-    // The count of a step of rows (see the header); 0 otherwise.
-    Integer Rows;
+    // The count of a step of rows, of a step of columns (see the header); 0 otherwise.
+    Integer Rows, Cols;
     bool SequenceStart, SequenceStop;
   };
   // The first block of texts; the next ones a huge page each (or as long as the texts they take).
@@ -149,7 +149,7 @@ struct TNeoGridUndoRedo::TRecords {
   Integer Appended = 0;
 
   void Append(Integer ACol, Integer ARow, StringView OldValue, StringView NewValue, bool Start, bool Stop,
-              Integer Rows) {
+              Integer Rows, Integer Cols) {
     const std::size_t units = OldValue.size() + NewValue.size();
     if (units > Size - Used) {
       Size = std::max(Blocks.empty() ? BlockUnits : HugeBlockUnits, units);
@@ -170,6 +170,7 @@ struct TNeoGridUndoRedo::TRecords {
                       .Col = ACol,
                       .Row = ARow,
                       .Rows = Rows,
+                      .Cols = Cols,
                       .SequenceStart = Start,
                       .SequenceStop = Stop});
     Used += units;
@@ -204,7 +205,9 @@ struct TNeoGridUndoRedo::TEntry {
   Integer Col, Row;
   StringView OrigValue, Value;
   bool SequenceStart, SequenceStop;
-  Integer Rows;
+  Integer Rows, Cols;
+  // A step of rows or columns, which Undo and Redo apply as a whole.
+  bool Structural() const { return Rows != 0 || Cols != 0; }
 };
 
 TNeoGridUndoRedo::TNeoGridUndoRedo(TComponent* AOwner)
@@ -237,20 +240,20 @@ TNeoGridUndoRedo::TEntry TNeoGridUndoRedo::Entry(Integer Index) const {
     // Out of range as the collection answers it (a handler of OnUndo may have emptied the list).
     if (Index < 0 || Index >= Count()) TList::Error(u"List index out of bounds (%d)", Index);
     const TRecords::TRecord& r = FRecords->Items[static_cast<std::size_t>(Index)];
-    return TEntry{r.Col, r.Row, FRecords->Orig(r), FRecords->Value(r), r.SequenceStart, r.SequenceStop, r.Rows};
+    return TEntry{r.Col, r.Row, FRecords->Orig(r), FRecords->Value(r), r.SequenceStart, r.SequenceStop, r.Rows, r.Cols};
   }
   const TUndoRedoItem* i = FItems->Item(Index);
   return TEntry{i->GetCol(),           i->GetRow(),          i->GetOrigValue(), i->GetValue(),
-                i->GetSequenceStart(), i->GetSequenceStop(), i->GetRows()};
+                i->GetSequenceStart(), i->GetSequenceStop(), i->GetRows(),     i->GetCols()};
 }
 
-// Undone items stay below a new one, and a later Undo walks over them again: rows would be taken
-// out or put in a second time, where other rows now are. Undone steps of rows therefore go, with
-// whatever else was undone.
+// Undone items stay below a new one, and a later Undo walks over them again: rows (columns) would be
+// taken out or put in a second time, where other rows now are. Undone steps of rows or columns
+// therefore go, with whatever else was undone.
 void TNeoGridUndoRedo::DropUndoneRows() {
   if (FLevel < 0 || FLevel >= Count()) return;
   bool rows = false;
-  for (Integer i = FLevel; i < Count() && !rows; ++i) rows = Entry(i).Rows != 0;
+  for (Integer i = FLevel; i < Count() && !rows; ++i) rows = Entry(i).Structural();
   if (!rows) return;
   if (FRecords) FRecords->Items.DropFrom(static_cast<std::size_t>(FLevel));
   else
@@ -258,10 +261,10 @@ void TNeoGridUndoRedo::DropUndoneRows() {
 }
 
 void TNeoGridUndoRedo::Append(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue, bool Start,
-                              bool Stop, Integer Rows) {
+                              bool Stop, Integer Rows, Integer Cols) {
   DropUndoneRows();
   if (FRecords) {
-    FRecords->Append(ACol, ARow, OldValue, NewValue, Start, Stop, Rows);
+    FRecords->Append(ACol, ARow, OldValue, NewValue, Start, Stop, Rows, Cols);
   } else {
     auto* item = static_cast<TUndoRedoItem*>(FItems->Add());
     item->SetCol(ACol);
@@ -271,6 +274,7 @@ void TNeoGridUndoRedo::Append(Integer ACol, Integer ARow, const String& OldValue
     item->SetSequenceStart(Start);
     item->SetSequenceStop(Stop);
     item->SetRows(Rows);
+    item->SetCols(Cols);
   }
   FLevel = Count();
 }
@@ -289,6 +293,7 @@ void TNeoGridUndoRedo::MakeItems() const {
     item->SetSequenceStart(r.SequenceStart);
     item->SetSequenceStop(r.SequenceStop);
     item->SetRows(r.Rows);
+    item->SetCols(r.Cols);
   });
 }
 
@@ -298,13 +303,13 @@ TUndoRedoCollection* TNeoGridUndoRedo::GetItems() const {
 }
 
 void TNeoGridUndoRedo::AppendStep(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue,
-                                  Integer Rows) {
+                                  Integer Rows, Integer Cols) {
   DropUndoneRows();
   if (FMaxLevel > 0 && Count() >= FMaxLevel) {
     if (FRecords) FRecords->DropFirst();
     else FItems->Delete(0);
   }
-  Append(ACol, ARow, OldValue, NewValue, false, false, Rows);
+  Append(ACol, ARow, OldValue, NewValue, false, false, Rows, Cols);
 }
 
 void TNeoGridUndoRedo::RegisterChange(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue) {
@@ -317,6 +322,14 @@ void TNeoGridUndoRedo::RegisterRowsCame(Integer ARow, Integer ACount, const Stri
 
 void TNeoGridUndoRedo::RegisterRowsWent(Integer ARow, Integer ACount, const String& Cells) {
   if (ACount > 0) AppendStep(-1, ARow, Cells, String(), -ACount);
+}
+
+void TNeoGridUndoRedo::RegisterRowsOpened(Integer ARow, Integer ACount) {
+  if (ACount > 0) AppendStep(-1, ARow, String(), String(), ACount);
+}
+
+void TNeoGridUndoRedo::RegisterColsCame(Integer AColCount, Integer ACount) {
+  if (ACount > 0) AppendStep(-1, AColCount, String(), String(), 0, ACount);
 }
 
 void TNeoGridUndoRedo::RowsMoved(const std::function<Integer(Integer)>& NewRow) {
@@ -390,7 +403,18 @@ void TNeoGridUndoRedo::ApplyRows(const TEntry& Item, bool Undoing) {
   const bool came = Item.Rows > 0;
   const Integer count = came ? Item.Rows : -Item.Rows;
   if (came == Undoing) gridrows::TakeRowsOut(*grid, Item.Row, count);
+  else if (came && Item.Value.empty()) grid->InsertRows(Item.Row, count);   // opened empty
   else gridrows::PutRowsIn(*grid, Item.Row, String(Undoing ? Item.OrigValue : Item.Value));
+}
+
+// The columns go from the end and come back there, as long as the grid has the count the step
+// names on that side (the steps after it undone, it has).
+void TNeoGridUndoRedo::ApplyCols(const TEntry& Item, bool Undoing) {
+  TNeoStringGrid* grid = StringGridOf(FGrid);
+  if (!grid) return;
+  const Integer count = grid->GetColCount();
+  if (Undoing && count == Item.Row + Item.Cols) grid->SetColCount(Item.Row);
+  else if (!Undoing && count == Item.Row) grid->SetColCount(Item.Row + Item.Cols);
 }
 
 // The current cell moves to the change's cell when it is in view; it returns the display row
@@ -440,7 +464,8 @@ void TNeoGridUndoRedo::ApplySequence(bool Undoing) {
         const TEntry item = Entry(FLevel - 1);
         if (item.SequenceStart) break;
         // A marker of another sequence inside (its start dropped) changes no cell.
-        if (item.Rows != 0) ApplyRows(item, true);
+        if (item.Cols != 0) ApplyCols(item, true);
+        else if (item.Rows != 0) ApplyRows(item, true);
         else if (item.Col >= 0) write(OnUndo, item, item.OrigValue, FLevel - 1);
         --FLevel;
       }
@@ -452,7 +477,8 @@ void TNeoGridUndoRedo::ApplySequence(bool Undoing) {
         const Integer index = FLevel++;
         const TEntry change = Entry(index);
         if (change.SequenceStop) break;
-        if (change.Rows != 0) ApplyRows(change, false);
+        if (change.Cols != 0) ApplyCols(change, false);
+        else if (change.Rows != 0) ApplyRows(change, false);
         else if (change.Col >= 0) write(OnRedo, change, change.Value, index);
       }
     }
@@ -469,8 +495,9 @@ void TNeoGridUndoRedo::Undo() {
     ApplySequence(true);
     return;
   }
-  if (item.Rows != 0) {
-    ApplyRows(item, true);
+  if (item.Structural()) {
+    if (item.Cols != 0) ApplyCols(item, true);
+    else ApplyRows(item, true);
     FGrid->Invalidate();
   } else if (item.Col >= 0) {
     String held;
@@ -488,8 +515,9 @@ void TNeoGridUndoRedo::Redo() {
     ApplySequence(false);
     return;
   }
-  if (item.Rows != 0) {
-    ApplyRows(item, false);
+  if (item.Structural()) {
+    if (item.Cols != 0) ApplyCols(item, false);
+    else ApplyRows(item, false);
     FGrid->Invalidate();
     return;
   }

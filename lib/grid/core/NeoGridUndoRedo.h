@@ -10,7 +10,13 @@
 // puts rows that went back; Redo the other way round. As for cells, a step names the rows by the
 // index they had when it was made, which holds again once the steps after it are undone. A new item
 // registered while steps of rows are undone drops the undone items, which Undo would otherwise
-// walk over a second time.
+// walk over a second time. Rows that came empty (a paste opened them before it wrote its cells)
+// keep no cells: Redo opens them empty again.
+//
+// A step may name columns that came at the end of the grid (a paste that grew the grid): its Col
+// is -1, its Row the column count before they came, Cols their count. Undo takes them out again,
+// Redo puts them back empty; like a step of rows, an undone one drops what was undone when a new
+// item comes.
 //
 // The list keeps its items as records (a cell and the place of its two texts, the texts one after
 // the other in blocks of characters) until Items is first asked for: a replace over a million
@@ -45,9 +51,13 @@ public:
   // The rows of a step of rows (see above); 0 for a cell or a marker.
   Integer GetRows() const { return FRows; }
   void SetRows(Integer Value) { FRows = Value; }
+  // The columns of a step of columns (see above); 0 otherwise.
+  Integer GetCols() const { return FCols; }
+  void SetCols(Integer Value) { FCols = Value; }
 
 private:
   Integer FRows = 0;
+  Integer FCols = 0;
   Integer FRow = 0;
   Integer FCol = 0;
   String FValue;
@@ -79,6 +89,10 @@ public:
   // grid's own form of the rows' cells).
   void RegisterRowsCame(Integer ARow, Integer ACount, const String& Cells);
   void RegisterRowsWent(Integer ARow, Integer ACount, const String& Cells);
+  // ACount empty rows opened at ARow.
+  void RegisterRowsOpened(Integer ARow, Integer ACount);
+  // ACount empty columns came at the end of the grid, after its first AColCount columns.
+  void RegisterColsCame(Integer AColCount, Integer ACount);
 
   void Undo();
   void Redo();
@@ -112,16 +126,20 @@ private:
 
   Integer Count() const;
   TEntry Entry(Integer Index) const;
-  // Appends an item (a marker with Start or Stop, a step of rows with Rows) and makes Level the item
-  // count.
+  // Appends an item (a marker with Start or Stop, a step of rows with Rows, of columns with Cols)
+  // and makes Level the item count.
   void Append(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue, bool Start, bool Stop,
-              Integer Rows = 0);
-  // The undone items (above Level) dropped where one of them is a step of rows (see above).
+              Integer Rows = 0, Integer Cols = 0);
+  // The undone items (above Level) dropped where one of them is a step of rows or columns (see
+  // above).
   void DropUndoneRows();
-  // A step that counts against MaxLevel (a change or a step of rows).
-  void AppendStep(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue, Integer Rows);
-  // The rows of a step of rows taken out or put back, as Undo (Undoing) or Redo does.
+  // A step that counts against MaxLevel (a change or a step of rows or columns).
+  void AppendStep(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue, Integer Rows,
+                  Integer Cols = 0);
+  // The rows of a step of rows, or the columns of a step of columns, taken out or put back, as Undo
+  // (Undoing) or Redo does.
   void ApplyRows(const TEntry& Item, bool Undoing);
+  void ApplyCols(const TEntry& Item, bool Undoing);
   void MakeItems() const;
   // Fires the event and writes the text (copied first into Held, out of the list's reach).
   void WriteBack(const TNeoGridUndoRedoEvent& Event, const TEntry& Item, StringView Text, bool CheckBoxes,

@@ -124,6 +124,10 @@ void TNeoStringGrid::LastRowChanged() {
 void TNeoStringGrid::CalcFooter(Integer ACol) { DoCalcFooter(ACol); }
 
 void TNeoStringGrid::DoCalcFooter(Integer ACol) {
+  if (St().FFooterHeld) {
+    St().FFooterWaiting = true;
+    return;
+  }
   TFloatingFooter* footer = GetFloatingFooter();
   if (!footer->GetVisible() || footer->GetFooterStyle() != fsFixedLastRow || !footer->GetEnableCalculation()) return;
   Integer first = ACol == -1 ? 0 : ACol, last = ACol == -1 ? GetAllColCount() - 1 : ACol;

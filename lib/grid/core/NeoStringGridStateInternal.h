@@ -151,6 +151,9 @@ struct TNeoStringGrid::TState {
   // Set while rows leave for the store or pass through the row-move hook on their way out of the
   // grid: the removal or the move renumbers no hidden row.
   bool FKeepHiddenIdx = false;
+  // Set while rows open in one pass and tell of each row: the floating footer's calculation, which
+  // reads every row, waits (FFooterWaiting once asked for) and runs once at the end.
+  bool FFooterHeld = false, FFooterWaiting = false;
   std::unique_ptr<TCellNode> FCellNode;
   bool FUseHTMLHints = false;
   // ---- search footer (data/NeoStringGridSearchFooter.cpp)
@@ -1221,8 +1224,15 @@ struct TNeoStringGrid::TState {
   // whose indexes are already counted.
   void InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls);
   // One empty row at each of the display rows Targets (ascending, each where the row stands once
-  // all are open), as InsertRowsAt would open them one by one, in one pass over the rows.
-  void OpenRows(std::span<const Integer> Targets);
+  // all are open), as InsertRowsAt would open them one by one, in one pass over the rows: a row
+  // asked for past the last place rows open at (see LastOpeningRow) opens there. With
+  // HiddenRowGaps the rows out of view keep their places among the rows in view, as InsertRows
+  // keeps them: a row opened before a row in view comes after the rows out of view just above it
+  // (nothing moves while the hidden rows keep their indexes).
+  void OpenRows(std::span<const Integer> Targets, bool HiddenRowGaps);
+  // The last display row new rows open at: the row count, or the row of a visible floating footer,
+  // which stays the last row.
+  Integer LastOpeningRow() const;
   // The strings of the Index-th entry; every entry whose index is above After moves by Delta.
   TStrings* HiddenRowCellsAt(Integer Index);
   void ShiftHiddenRows(Integer After, Integer Delta);

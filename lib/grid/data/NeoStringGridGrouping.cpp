@@ -325,24 +325,6 @@ std::vector<std::pair<Integer, String>> TakeParkedGroupCells(TNeoStringGrid& Gri
   return parked;
 }
 
-// The rows out of view keep their places among the rows in view while OpenRows opens rows at the
-// display rows Targets (ascending, each where it stands once all are in): a row opened before a
-// row in view comes after the rows out of view just above that row, as InsertRows puts it. One pass
-// over the entries: each moves down by the rows opened above it.
-void OpenHiddenRowGaps(TNeoStringGrid& Grid, std::span<const Integer> Targets) {
-  auto& st = Grid.St();
-  if (st.FKeepHiddenIdx) return;
-  std::size_t opened = 0;
-  for (Integer i = 0; i < st.FGridItems.Count(); ++i) {
-    TGridItem* item = st.FGridItems.At(i);
-    // The rows in view above the entry; a row opened at the k-th target stood before the row in
-    // view at Targets[k] - k.
-    const Integer shownAbove = item->GetIdx() - i;
-    while (opened < Targets.size() && Targets[opened] - static_cast<Integer>(opened) < shownAbove) ++opened;
-    item->SetIdx(item->GetIdx() + static_cast<Integer>(opened));
-  }
-}
-
 // Grouping takes a column's cells out of the grid and puts rows among the others (ungrouping the
 // other way round): the cells the undo steps name are no longer where the steps say, so the
 // steps go with the change.
@@ -461,8 +443,8 @@ void TNeoStringGrid::Group(Integer Colindex) {
       opened.push_back(b);
     }
     if (summary) opened.push_back(end + static_cast<Integer>(opened.size()));
-    OpenHiddenRowGaps(*this, opened);
-    St().OpenRows(opened);
+    // The rows out of view keep their places among the rows in view.
+    St().OpenRows(opened, true);
     std::size_t k = 0;   // the next opened row to fill
     String text;         // each header's text, in the room the last one took
     for (std::size_t g = 0; g < headers.size(); ++g) {

@@ -29,6 +29,20 @@ Integer TNeoStringGrid::GetNodeColumn() { return St().FCellNode->GetNodeColumn()
 
 namespace {
 
+// The node level of hidden real row Real, read from the cells its entry keeps.
+Integer HiddenRowNodeLevel(TNeoStringGrid& Grid, Integer Real) {
+  const Integer col = Grid.GetNodeColumn();
+  for (Integer i = Grid.St().FGridItems.LowerBound(Real); i < Grid.St().FGridItems.Count(); ++i) {
+    TGridItem* item = Grid.St().FGridItems.At(i);
+    if (item->GetIdx() != Real) break;
+    TStrings* cells = item->GetItems();
+    if (const auto* props = col < cells->GetCount() ? dynamic_cast<const TCellProperties*>(cells->GetObjects(col)) : nullptr)
+      return props->GetNodeLevel();
+    return col == TBaseGrid::RowLevelCol ? item->GetRowLevel() : 0;
+  }
+  return 0;
+}
+
 // The cell's graphic when it is of kind Kind, as GetCellGraphic gives it (in column 0 under
 // HotmailRowSelect that is the shared row check box, never a node or summary mark), with one look
 // into the store: grouping asks this of every row.
@@ -512,15 +526,16 @@ void TNeoStringGrid::InsertChildRow(Integer ARowReal, Integer InsertAt) {
   row = RealToDisplRow(ARowReal);
   const bool atNode = IsNode(row) && InsertAt == 0;
   const Integer at = atNode ? row + 1 : row + InsertAt;
-  if (at > row) {
-    // A row below ARow opens right after the row shown above it: a row hidden there otherwise (it
-    // may lie past the node's block) stays below the new one.
-    St().ShiftHiddenRows(DisplToRealRow(at - 1), 1);
+  {
+    // The new row opens right after the row in view above its place: the rows hidden there stay
+    // below it (one may lie past the node's block), but for those of a block deeper than the new
+    // row's (a contracted node's rows), which stay in their block above it.
+    Integer after = DisplToRealRow(at - 1);
+    while (IsHiddenRow(after + 1) && HiddenRowNodeLevel(*this, after + 1) > (parent != -1 ? level : 0)) ++after;
+    St().ShiftHiddenRows(after, 1);
     const bool keep = St().FKeepHiddenIdx;
     const auto renumber = ScopeExit([&] { St().FKeepHiddenIdx = keep; });
     St().FKeepHiddenIdx = true;
-    InsertRows(at, 1);
-  } else {
     InsertRows(at, 1);
   }
   if (atNode) {

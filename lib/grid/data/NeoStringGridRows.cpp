@@ -7,6 +7,7 @@
 // and references over all of them; a vacated cell drops its reference without freeing it (the
 // object lives on where it was moved to).
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,18 @@ void InsertZeros(TIntList& List, Integer Index, Integer Count) {
   for (Integer i = 0; i < Count; ++i) List.Insert(Index, 0);
 }
 
-// The last place new rows open at: the end, or before a visible floating footer, which keeps the
-// last row. Rows asked for further on open there.
-Integer LastOpeningRow(Integer RowCount, bool FooterShown) { return RowCount - (FooterShown ? 1 : 0); }
+// The rows of Targets (ascending, where they stand once all are open) that open before the row in
+// view Shown (of those in view before they open): the k-th stands before the one that was at
+// Targets[k] - k.
+Integer OpenedAbove(std::span<const Integer> Targets, Integer Shown) {
+  Integer lo = 0, hi = static_cast<Integer>(Targets.size());
+  while (lo < hi) {
+    const Integer k = lo + (hi - lo) / 2;
+    if (Targets[static_cast<std::size_t>(k)] - k < Shown) lo = k + 1;
+    else hi = k;
+  }
+  return lo;
+}
 
 // The Count entries from Index of a per-row list, as far as the list reaches.
 void DeleteEntries(TIntList& List, Integer Index, Integer Count) {
@@ -164,14 +174,14 @@ void TNeoStringGrid::TState::DropCellControlsOfRows(Integer RowIndex, Integer RC
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::InsertRows(Integer RowIndex, Integer RCount) {
   if (RowIndex < 0 || RCount <= 0) return;
-  RowIndex = std::min(RowIndex, LastOpeningRow(GetRowCount(), GetFloatingFooter()->GetVisible()));
+  RowIndex = std::min(RowIndex, St().LastOpeningRow());
   St().OpenHiddenRowGap(RowIndex, RCount);
   St().InsertRowsAt(RowIndex, RCount, true);
 }
 
 void TNeoStringGrid::TState::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   if (RowIndex < 0 || RCount <= 0) return;
-  RowIndex = std::min(RowIndex, LastOpeningRow(Grid->GetRowCount(), Grid->GetFloatingFooter()->GetVisible()));
+  RowIndex = std::min(RowIndex, LastOpeningRow());
   const Integer leftCol = Grid->GetLeftCol();
   if (Grid->IsSelectionHidden() || Grid->GetCol() >= Grid->GetColCount() || Grid->GetRow() >= Grid->GetRowCount()) Grid->UnHideSelection();
   // What the store still keeps past the count belongs to no row: it is freed before the rows it
@@ -181,7 +191,7 @@ void TNeoStringGrid::TState::InsertRowsAt(Integer RowIndex, Integer RCount, bool
   if (FNavigation->GetKeepHorizScroll()) Grid->SetLeftCol(leftCol);
   // A visible floating footer has moved to the new last row; the rows opened before it (past the
   // old count, or the footer's old row) are emptied and turned round to RowIndex.
-  const Integer last = LastOpeningRow(Grid->GetRowCount(), Grid->GetFloatingFooter()->GetVisible());
+  const Integer last = LastOpeningRow();
   Grid->ResetStoredRows(last - RCount, RCount);
   Grid->RotateStoredRows(RowIndex, last - RCount, last);
   Grid->RotateRowHeights(RowIndex, last - RCount, last);
@@ -195,25 +205,53 @@ void TNeoStringGrid::TState::InsertRowsAt(Integer RowIndex, Integer RCount, bool
   if (!BeingDestroyed()) Grid->DoCellsChanged(TRect{0, RowIndex, Grid->GetColCount() - 1, RowIndex + RCount});
 }
 
-void TNeoStringGrid::TState::OpenRows(std::span<const Integer> Targets) {
-  // A floating footer's row and the cell controls follow each row as InsertRowsAt places it.
-  if (Grid->GetFloatingFooter()->GetVisible() || FNumCellControls > 0) {
+// Rows asked for further on open there.
+Integer TNeoStringGrid::TState::LastOpeningRow() const {
+  return Grid->GetRowCount() - (Grid->GetFloatingFooter()->GetVisible() ? 1 : 0);
+}
+
+void TNeoStringGrid::TState::OpenRows(std::span<const Integer> Targets, bool HiddenRowGaps) {
+  const auto m = static_cast<Integer>(Targets.size());
+  if (m == 0 || Targets.front() < 0) return;
+  const bool footer = Grid->GetFloatingFooter()->GetVisible();
+  // Rows asked for past the last opening row open there, one after the other (before a visible
+  // floating footer, which keeps the last row).
+  const Integer count = LastOpeningRow();
+  std::vector<Integer> clamped;
+  if (Targets.back() >= count + m) {
+    clamped.assign(Targets.begin(), Targets.end());
+    for (Integer k = 0; k < m; ++k) clamped[static_cast<std::size_t>(k)] = std::min(clamped[static_cast<std::size_t>(k)], count + k);
+    Targets = clamped;
+  }
+  if (FNumCellControls > 0 && HasHiddenRows() && FKeepHiddenIdx) {
     for (const Integer t : Targets) InsertRowsAt(t, 1, true);
     return;
   }
-  const auto m = static_cast<Integer>(Targets.size());
-  if (m == 0 || Targets.front() < 0) return;
+  // Each cell control moves down by the rows opened before a row in view at or above its real
+  // row, found before anything moves; the entries of the rows out of view likewise.
+  std::vector<std::pair<TControlItem*, Integer>> controls;
+  for (Integer i = 0; FNumCellControls > 0 && i < FControlList->GetCount(); ++i) {
+    TControlItem* item = FControlList->GetControl(i);
+    controls.emplace_back(item, OpenedAbove(Targets, Grid->RealToDisplRow(item->GetY() + 1)));
+  }
+  if (HiddenRowGaps && !FKeepHiddenIdx)
+    for (Integer i = 0; i < FGridItems.Count(); ++i) {
+      TGridItem* item = FGridItems.At(i);
+      item->SetIdx(item->GetIdx() + OpenedAbove(Targets, item->GetIdx() - i));
+    }
   const Integer leftCol = Grid->GetLeftCol();
   if (Grid->IsSelectionHidden() || Grid->GetCol() >= Grid->GetColCount() || Grid->GetRow() >= Grid->GetRowCount()) Grid->UnHideSelection();
   const Integer r0 = Grid->GetRowCount();
   FreeRowObjects(r0, m);
+  // A visible floating footer moves to the new last row; the row it left is emptied with the new
+  // ones and takes part as one of them.
   Grid->SetRowCount(r0 + m);
   if (FNavigation->GetKeepHorizScroll()) Grid->SetLeftCol(leftCol);
-  Grid->ResetStoredRows(r0, m);
-  // From the bottom, as the store places the rows: each slot takes a new row or the lowest shown
-  // row not yet moved.
+  Grid->ResetStoredRows(count, m);
+  // From the bottom, as the store places the rows: each slot takes a new row or the lowest row in
+  // view not yet moved.
   if (Grid->HasOwnRowHeights()) {
-    for (Integer t = r0 + m - 1, q = m - 1, from = r0 - 1; q >= 0; --t) {
+    for (Integer t = count + m - 1, q = m - 1, from = count - 1; q >= 0; --t) {
       if (Targets[static_cast<std::size_t>(q)] == t) {
         Grid->SetRowHeights(t, Grid->GetDefaultRowHeight());
         --q;
@@ -221,12 +259,30 @@ void TNeoStringGrid::TState::OpenRows(std::span<const Integer> Targets) {
         Grid->SetRowHeights(t, Grid->GetRowHeights(from--));
       }
     }
+    if (footer) Grid->SetRowHeights(count + m, Grid->GetDefaultRowHeight());
   }
-  Grid->MergeStoredRows(r0, Targets, [](std::size_t) { return grids::TCellStore::TDetachedRow(); });
+  Grid->MergeStoredRows(count, Targets, [](std::size_t) { return grids::TCellStore::TDetachedRow(); });
   if (Grid->GetShowModified()->GetEnabled()) row_side_lists::SpreadZeros(*FModifiedRows, Targets);
   row_side_lists::SpreadZeros(*FEnabledRows, Targets);
+  if (!controls.empty()) {
+    // The positions were found by the real rows before any moved: they are set only now.
+    for (const auto& [item, shift] : controls) item->SetY(item->GetY() + shift);
+    Grid->CellControlsUpdate();
+  }
   if (BeingDestroyed()) return;
-  for (const Integer t : Targets) Grid->DoCellsChanged(TRect{0, t, Grid->GetColCount() - 1, t + 1});
+  // Each row opened is told of as it stands; the footer's calculation, which reads every row, runs
+  // once after them (by the outermost opening where one runs inside another).
+  const auto tell = [&] {
+    for (const Integer t : Targets) Grid->DoCellsChanged(TRect{0, t, Grid->GetColCount() - 1, t + 1});
+  };
+  if (FFooterHeld) return tell();
+  FFooterHeld = true;
+  FFooterWaiting = false;
+  {
+    const auto release = ScopeExit([&] { FFooterHeld = false; });
+    tell();
+  }
+  if (std::exchange(FFooterWaiting, false)) Grid->CalcFooter(-1);
 }
 
 void TNeoStringGrid::AddRow() {

@@ -922,10 +922,20 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
   const auto inserts = [&](std::size_t Line) { return insert && !lines.IsEmptyRow(Line); };
   // The grid is sized once for the whole text: the columns its widest row writes, and the rows
   // that adding one whenever a line would start past the last (before it inserts its own) gives.
+  // The columns and rows the paste adds are steps of its undo sequence, before its cells: Undo
+  // takes them out after it has given the cells back, Redo puts them in first.
   const Integer widest = Clamped(lines.Widest(true));
-  if (St().FNavigation->GetAllowClipboardColGrow()) {
-    CheckPastedWidth(static_cast<Int64>(ACol) + widest - hidden);
-    if (static_cast<Int64>(ACol) + widest > GetColCount() + hidden) SetColCount(ACol + widest - hidden);
+  const bool growCols = St().FNavigation->GetAllowClipboardColGrow();
+  if (growCols) CheckPastedWidth(static_cast<Int64>(ACol) + widest - hidden);
+  TNeoGridUndoRedo* undo = GetUndoRedo();
+  if (undo) undo->StartSequence();
+  auto stop = ScopeExit([&] {
+    if (undo) undo->StopSequence();
+  });
+  if (growCols && static_cast<Int64>(ACol) + widest > GetColCount() + hidden) {
+    const Integer before = GetColCount();
+    SetColCount(ACol + widest - hidden);
+    if (undo) undo->RegisterColsCame(before, GetColCount() - before);
   }
   if (St().FNavigation->GetAllowClipboardRowGrow() && count > 0) {
     const Integer footer = GetRowCount() - w.RowLimit();
@@ -937,35 +947,34 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
       }
       if (inserts(i)) ++rowCount;
     }
-    if (added > 0) SetRowCount(Clamped(static_cast<std::size_t>(GetRowCount() + added)));
+    if (added > 0) {
+      // The new rows open where rows open: at the end, or before a visible floating footer.
+      const Integer at = St().LastOpeningRow(), before = GetRowCount();
+      SetRowCount(Clamped(static_cast<std::size_t>(GetRowCount() + added)));
+      if (undo) undo->RegisterRowsOpened(at, GetRowCount() - before);
+    }
   }
   // Every line with text gets a row inserted where it lands (the rows below move down past the
   // lines before them), all before any cell is written: the same rows as inserting each on its
   // way, in one pass over the grid's rows however the lines alternate. Hidden rows move with the
-  // rows they sit among, run by run.
+  // rows they sit among.
   if (insert) {
-    // A line past the last row inserts its row at the end, as the grid opens rows no further.
+    // A line past the last place rows open at inserts its row there, as the grid opens rows no
+    // further.
     std::vector<Integer> targets;
+    const auto last = static_cast<std::size_t>(St().LastOpeningRow());
     for (std::size_t i = 0; i < count; ++i)
-      if (inserts(i))
-        targets.push_back(Clamped(std::min(static_cast<std::size_t>(ARow) + i,
-                                           static_cast<std::size_t>(GetRowCount()) + targets.size())));
-    if (!St().HasHiddenRows() || St().FKeepHiddenIdx) {
-      St().OpenRows(targets);
-    } else {
-      for (std::size_t i = 0; i < count; ++i)
-        if (inserts(i) && (i == 0 || !inserts(i - 1))) {
-          std::size_t run = i + 1;
-          while (run < count && inserts(run)) ++run;
-          InsertRows(Clamped(static_cast<std::size_t>(ARow) + i), Clamped(run - i));
-        }
+      if (inserts(i)) targets.push_back(Clamped(std::min(static_cast<std::size_t>(ARow) + i, last + targets.size())));
+    St().OpenRows(targets, true);
+    // One step for each run of rows opened together, from the top: Undo takes them out from the
+    // bottom, each where it stands while those above it are still there.
+    for (std::size_t k = 0; undo && k < targets.size();) {
+      std::size_t end = k + 1;
+      while (end < targets.size() && targets[end] == targets[end - 1] + 1) ++end;
+      undo->RegisterRowsOpened(targets[k], static_cast<Integer>(end - k));
+      k = end;
     }
   }
-  TNeoGridUndoRedo* undo = GetUndoRedo();
-  if (undo) undo->StartSequence();
-  auto stop = ScopeExit([&] {
-    if (undo) undo->StopSequence();
-  });
   Integer items = 0, row = ARow;
   bool stored = false;
   for (std::size_t i = 0; i < count; ++i) {

@@ -146,6 +146,43 @@ TEST_F(HiddenAttach, AChildRowTakesNoHiddenRowOutOfItsBlock) {
   EXPECT_EQ(G->GetNodeSpan(2), 3);
 }
 
+// Outside every node a child row opens right after the row in view above its place: a row hidden
+// there by code stays below it (it shows after the new row once shown again), while the rows of a
+// contracted node's block stay above it, in their block.
+TEST_F(HiddenAttach, AChildRowOutsideNodesOpensRightAfterTheRowInViewAbove) {
+  struct TCase {
+    const char* Name;
+    bool Node;   // real row 2 a contracted node over 2 .. 4, else real row 5 hidden by code
+    Integer Real, InsertAt;
+    TTexts Expected;
+  };
+  const TCase cases[] = {
+      {"at the row below a hidden row", false, 6, 0, Order({{5, 1}})},
+      {"after the row above a hidden row", false, 4, 1, Order({{5, 1}})},
+      {"at the row below a contracted node", true, 5, 0, Order({{5, 1}})},
+      {"after a row further down", true, 7, 1, Order({{8, 1}})},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Rebuild();
+    if (c.Node) {
+      G->AddNode(2, 3);
+      G->ContractNode(2);
+    } else {
+      G->HideRow(5);
+    }
+    ASSERT_EQ(G->GetParentRow(G->RealToDisplRow(c.Real)), -1);
+    G->InsertChildRow(c.Real, c.InsertAt);
+    EXPECT_EQ(Real(), c.Expected);
+    G->ExpandAll();
+    G->UnHideRowsAll();
+    EXPECT_EQ(Shown(), c.Expected);
+    if (c.Node) {
+      EXPECT_EQ(G->GetNodeSpan(2), 3);
+    }
+  }
+}
+
 TEST_F(HiddenAttach, MovedRowsPassHiddenRowsAndContractedNodesWhole) {
   using TMove = std::function<void(TNeoStringGrid*, Integer, Integer)>;
   const std::pair<const char*, TMove> moves[] = {

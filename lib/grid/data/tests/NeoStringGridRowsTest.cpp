@@ -120,8 +120,8 @@ TEST_F(RowOperations, InsertRowsOpensEmptyRowsOfTheDefaultHeight) {
 }
 
 // Rows opened at several places in one pass leave the grid as inserting them one by one does: the
-// cells with their properties, the heights, the modified and enabled flags and the rows told as
-// changed; with a floating footer as well.
+// cells with their properties, the heights, the modified and enabled flags and the rows told of as
+// opened; with a floating footer as well.
 TEST_F(RowOperations, OpenRowsAtManyPlacesEqualsInsertingThemOneByOne) {
   struct TFlags {
     std::vector<bool> Modified, Enabled;
@@ -134,7 +134,10 @@ TEST_F(RowOperations, OpenRowsAtManyPlacesEqualsInsertingThemOneByOne) {
       f.Modified.push_back(G->GetRowModified(r));
       f.Enabled.push_back(G->GetRowEnabled(r));
     }
-    f.Changed = Changed;
+    // The rows told of as opened: the row a floating footer leaves is told of as emptied at every
+    // row opened one by one, once when they open in one pass.
+    for (const TRect& r : Changed)
+      if (r.bottom > r.top) f.Changed.push_back(r);
     return f;
   };
   // With a floating footer the rows go in above it.
@@ -153,7 +156,7 @@ TEST_F(RowOperations, OpenRowsAtManyPlacesEqualsInsertingThemOneByOne) {
         G->SetRowEnabled(6, false);
         Changed.clear();
         if (once) {
-          G->St().OpenRows(targets);
+          G->St().OpenRows(targets, false);
         } else {
           for (const Integer t : targets) G->InsertRows(t, 1);
         }

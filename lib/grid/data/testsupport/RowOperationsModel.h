@@ -709,8 +709,9 @@ private:
     }
     return fallback;
   }
-  // The parent shows its own rows before its span takes in the new one; a row below row D opens
-  // right after the record shown above it (a record hidden there stays below the new one).
+  // The parent shows its own rows before its span takes in the new one; the new row opens right
+  // after the record shown above its place: a record hidden there stays below the new one, but for
+  // those deeper in the nodes than the new row (a contracted node's rows), which stay above it.
   void InsertChild(Integer D, Integer At) {
     const Integer real = RealOf(D);
     const bool atNode = Rec(D).Node && At == 0;
@@ -724,7 +725,12 @@ private:
     }
     D = DisplayOf(real);
     const Integer at = atNode ? D + 1 : D + At;
-    const Integer place = at > D ? RealOf(at - 1) + 1 : PlaceOf(at);
+    const Integer newLevel = parent != -1 ? level : 0;
+    Integer place = RealOf(at - 1) + 1;
+    for (; place < static_cast<Integer>(M.size()); ++place) {
+      const TRec& rec = M[static_cast<std::size_t>(place)];
+      if (rec.IsShown() || rec.Level <= newLevel) break;
+    }
     TRec* child = &*M.insert(M.begin() + place, Fresh(FNext));
     if (parent != -1) child->Level = level;
     if (atNode) {
