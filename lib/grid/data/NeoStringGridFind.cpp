@@ -454,7 +454,9 @@ bool TNeoStringGrid::TState::WalkMarkedColumns(TFindArea& A, TPoint& Found, Inte
     // the earlier in the walk of a column's first cell marked found and its first tested match.
     const TFindArea::TMarks& m = *A.Marks;
     for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
-      const auto [begin, end] = m.Span(c, A.StartRow, backward);
+      // Named, not bound: a lambda below captures the span's end.
+      const auto span = m.Span(c, A.StartRow, backward);
+      const std::size_t begin = span.first, end = span.second;
       *Count += static_cast<Integer>(TFindArea::TMarks::CountIn(m.Found, begin, end));
       std::size_t first = end;   // the first match's bit in the walk's order; end for none
       const auto earlier = [&](std::size_t B) { return first == end || (backward ? B > first : B < first); };

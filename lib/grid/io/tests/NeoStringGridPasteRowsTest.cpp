@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
