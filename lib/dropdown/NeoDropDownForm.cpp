@@ -170,6 +170,16 @@ void TDropDownForm::Dispatch(TMessage& Message) {
     case WM_ACTIVATE: WMActivate(Message); return;
     case WM_NCHITTEST: WMNCHitTest(Message); return;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTALLKEYS; return;
+    case CM_DIALOGKEY:
+      inherited::Dispatch(Message);
+      // Enter and Esc that no control on the popup took (a check box, a panel's button) go to the
+      // edit as the popup's own keys do: Enter closes it, Esc closes it cancelled.
+      if (Message.Result == 0 && FNeoDropDown && (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE)) {
+        Word key = static_cast<Word>(Message.WParam);
+        FNeoDropDown->DropDownFormKeyDown(key, KeyboardStateToShiftState());
+        Message.Result = 1;
+      }
+      return;
     case WM_SIZE:
       inherited::Dispatch(Message);
       Invalidate();
