@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
@@ -18,6 +19,7 @@
 #include "lib/grid/editing/NeoEditorKinds.h"
 #include "platform/rtl/testsupport/Utf8.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/win/Headless.h"
 
 namespace editor_placement_test {
 
@@ -207,6 +209,16 @@ protected:
     Close();
   }
 
+  // The pixels of the header row as the grid paints them now.
+  std::vector<COLORREF> HeaderPixels() {
+    G->Repaint();
+    Pump();
+    std::vector<COLORREF> pixels;
+    for (Integer y = 0; y < G->GetRowHeights(0); ++y)
+      for (Integer x = 0; x < G->GetClientWidth(); ++x) pixels.push_back(Headless::ClientPixel(G->GetHandle(), x, y));
+    return pixels;
+  }
+
   // The reading direction switched twice with the edit open.
   void SwitchDirection(TEditorType AKind, const String& Text) {
     Open(AKind, Text);
@@ -259,6 +271,21 @@ TEST_P(NeoStringGridEditorPlacement, EveryKindFollowsItsCell) {
 TEST_P(NeoStringGridEditorPlacement, EveryKindGoesOutOfSightWithItsCellAndComesBack) {
   G->SetRowCount(12);
   ForEveryEditor([this](TEditorType AKind, const String& Text) { ZoomOutOfViewAndBack(AKind, Text); });
+}
+
+// While the edit's cell is out of view nothing of the edit shows over the header: the header
+// looks as it does once the edit has ended.
+TEST_P(NeoStringGridEditorPlacement, NothingOfTheEditOverTheHeaderWhileItsCellIsOutOfView) {
+  G->SetRowCount(12);
+  constexpr Integer LowRow = 5;
+  Open(edNormal, u"12", LowRow);
+  while (CellInView(LowRow) && G->GetZoomFactor() < 16) G->Zoom(4);
+  Pump();
+  ASSERT_FALSE(CellInView(LowRow));
+  ASSERT_TRUE(G->GetEditorMode());
+  const std::vector<COLORREF> editing = HeaderPixels();
+  G->HideInplaceEdit();
+  EXPECT_TRUE(editing == HeaderPixels()) << "the header differs while the edit is open";
 }
 
 TEST_P(NeoStringGridEditorPlacement, EveryKindFollowsItsCellToTheOtherSide) {
