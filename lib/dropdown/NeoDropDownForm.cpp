@@ -165,11 +165,28 @@ void TDropDownForm::WMNCHitTest(TMessage& Message) {
   Message.Result = FSizeable && p.x > GetWidth() - 10 && p.y > GetHeight() - 10 ? HTBOTTOMRIGHT : HTNOWHERE;
 }
 
+bool TDropDownForm::FocusInsideContent() const {
+  auto* content = FNeoDropDown ? dynamic_cast<TWinControl*>(FNeoDropDown->GetControl()) : nullptr;
+  TWinControl* active = GetActiveControl();
+  return content && active && active != content && content->ContainsControl(active);
+}
+
 void TDropDownForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_ACTIVATE: WMActivate(Message); return;
     case WM_NCHITTEST: WMNCHitTest(Message); return;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTALLKEYS; return;
+    case CM_DIALOGKEY:
+      inherited::Dispatch(Message);
+      // Enter and Esc that no control inside the content control took (a check box on a panel) go
+      // to the edit as the popup's own keys do: Enter closes it, Esc closes it cancelled. The
+      // content control's own keys reach the edit through its key events.
+      if (Message.Result == 0 && FocusInsideContent() && (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE)) {
+        Word key = static_cast<Word>(Message.WParam);
+        FNeoDropDown->DropDownFormKeyDown(key, KeyboardStateToShiftState());
+        Message.Result = 1;
+      }
+      return;
     case WM_SIZE:
       inherited::Dispatch(Message);
       Invalidate();

@@ -56,6 +56,8 @@ public:
   void Dispatch(TMessage& Message) override;
 
 protected:
+  // The focus lies on a control inside the content control, not on the content control itself.
+  bool FocusInsideContent() const;
   void CreateParams(TCreateParams& Params) override;
   void AdjustClientRect(TRect& Rect) override;
   void PaintWindow(HDC DC) override;

@@ -9,7 +9,9 @@
 #include "lib/dropdown/NeoControlDropDown.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoHeader.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/PngImage.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/Surface.h"
 
@@ -182,6 +184,53 @@ TEST_F(DropDownPopup, EscRestoresTheTextEnterKeepsIt) {
   EXPECT_TRUE(IsOpen(d));
   Chord(VK_MENU, VK_UP);
   EXPECT_FALSE(IsOpen(d));
+}
+
+// A popup holding a panel of its own, its focus on a check box that takes neither Enter nor Esc:
+// Enter closes the popup keeping its text, Esc closes it cancelled, and the check box stays as
+// it was. A default button on the panel takes Enter itself, the popup staying open.
+TEST_F(DropDownPopup, EnterAndEscOnAControlOfThePanelCloseThePopup) {
+  TPopupDropDown* d = ShownDropDown(100, 100);
+  TCustomForm* form = GetParentForm(d);
+  auto* panel = new TPanel(form);
+  panel->SetBounds(0, 0, 200, 100);
+  auto* box = new TCheckBox(form);
+  box->SetParent(panel);
+  box->SetBounds(10, 10, 120, 18);
+  auto* apply = new TButton(form);
+  apply->SetParent(panel);
+  apply->SetBounds(110, 60, 80, 26);
+  Integer applied = 0;
+  apply->OnClick = [&](TObject*) { ++applied; };
+  d->SetControl(panel);
+  std::vector<std::string> closes;
+  d->OnDropUp = [&](TObject*, bool Cancelled) { closes.push_back(Cancelled ? "cancelled" : "kept"); };
+  for (UINT key : {VK_RETURN, VK_ESCAPE}) {
+    SCOPED_TRACE(key == VK_RETURN ? "Enter" : "Esc");
+    d->SetText(u"old");
+    d->ShowDropDown();
+    Pump();
+    ASSERT_TRUE(IsOpen(d));
+    box->SetFocus();
+    Pump();
+    ASSERT_EQ(GetFocus(), box->GetHandle());
+    d->SetText(u"new");
+    Press(key);
+    EXPECT_FALSE(IsOpen(d));
+    EXPECT_EQ(d->GetText(), key == VK_RETURN ? u"new" : u"old");
+    EXPECT_FALSE(box->GetChecked());
+  }
+  EXPECT_EQ(closes, (std::vector<std::string>{"kept", "cancelled"}));
+  // The panel's default button answers Enter; the popup stays open.
+  apply->SetDefault(true);
+  d->ShowDropDown();
+  Pump();
+  box->SetFocus();
+  Pump();
+  Press(VK_RETURN);
+  EXPECT_EQ(applied, 1);
+  EXPECT_TRUE(IsOpen(d));
+  d->HideDropDown(false);
 }
 
 TEST_F(DropDownPopup, EventOrderOfAnOpenAndACancel) {

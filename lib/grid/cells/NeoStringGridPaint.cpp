@@ -77,7 +77,10 @@ void TNeoStringGrid::Paint() {
   canvas->GetPen()->SetStyle(psSolid);
   canvas->GetBrush()->SetStyle(bsSolid);
   TBaseGrid::Paint();
-  if (St().EditorOpen()) {
+  // The frame around the open editor's cell; none while the cell is out of view, where CellRect
+  // would give the client's top-left corner.
+  const TRect shown = TCustomGrid::CellRect(GetCol(), GetRow());
+  if (St().EditorOpen() && shown.right > shown.left && shown.bottom > shown.top) {
     const TGridOptions o = GetOptions();
     const bool lines = GetGridLineWidth() > 0 && (o.Contains(goHorzLine) || o.Contains(goVertLine));
     canvas->GetPen()->SetColor(lines ? GetGridLineColor() : GetColor());

@@ -219,7 +219,10 @@ void TNeoRichEdit::KeyDown(Word& Key, TShiftState Shift) {
 bool TNeoRichEdit::ResizeRequest(const TRect& Requested) {
   if (!FGrid) return true;
   const Integer w = Requested.right - Requested.left, h = Requested.bottom - Requested.top;
-  if (FGrid->GetRichEdit() == this) {
+  // The converter is not made here to be compared with: made in the middle of the inplace
+  // editor's move, its parenting realigns the grid's children and puts the editor back where it
+  // was.
+  if (FGrid->St().FRichEdit == this) {
     FReqWidth = w;
     FReqHeight = h;
   }

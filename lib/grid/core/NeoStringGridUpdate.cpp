@@ -76,6 +76,11 @@ void TNeoStringGrid::Dispatch(TMessage& Message) {
       TBaseGrid::Dispatch(Message);
       if (GetFloatingFooter()->GetVisible()) UpdateFooter();
       return;
+    case CM_BIDIMODECHANGED:
+      TBaseGrid::Dispatch(Message);
+      // The cells change sides: an open editor goes with its cell.
+      St().UpdateCellEditor();
+      return;
     default:
       TBaseGrid::Dispatch(Message);
   }

@@ -84,6 +84,7 @@ TPrintPreview::TPrintPreview(TComponent* AOwner, TNeoStringGrid* AGrid) : TPanel
   PageLabel = new TLabel(this);
   PageLabel->SetParent(FBar);
   PageLabel->SetBounds(248, 10, 110, 16);
+  AddToBar(PageLabel, 248);
   PrinterBox = AddComboBox(362, 200);
   PrinterBox->GetItems()->Assign(Printer()->GetPrinters());
   // The printer chosen for the grid's own printing, else the first.
@@ -101,6 +102,18 @@ TPrintPreview::TPrintPreview(TComponent* AOwner, TNeoStringGrid* AGrid) : TPanel
   Box->SetColor(clGray);
   PageImage = new TImage(this);
   PageImage->SetParent(Box);
+  OnResize = [this](TObject*) { LayOut(); };
+}
+
+void TPrintPreview::AddToBar(TControl* AControl, Integer ALeft) { FBarPlaces.emplace_back(AControl, ALeft); }
+
+void TPrintPreview::LayOut() {
+  const bool mirrored = Grid->UseRightToLeftAlignment();
+  for (auto [control, left] : FBarPlaces)
+    control->SetLeft(mirrored ? FBar->GetClientWidth() - control->GetWidth() - left : left);
+  // A page wider than the box starts at its left edge, where the box scrolls from.
+  const Integer right = Box->GetClientWidth() - Margin - PageImage->GetWidth();
+  PageImage->SetLeft(mirrored ? std::max(Margin, right) : Margin);
 }
 
 TButton* TPrintPreview::AddButton(const String& ACaption, Integer ALeft, Integer AWidth,
@@ -110,6 +123,7 @@ TButton* TPrintPreview::AddButton(const String& ACaption, Integer ALeft, Integer
   button->SetBounds(ALeft, 4, AWidth, 26);
   button->SetCaption(ACaption);
   button->OnClick = std::move(AOnClick);
+  AddToBar(button, ALeft);
   return button;
 }
 
@@ -118,6 +132,7 @@ TComboBox* TPrintPreview::AddComboBox(Integer ALeft, Integer AWidth) {
   box->SetParent(FBar);
   box->SetStyle(csDropDownList);
   box->SetBounds(ALeft, 5, AWidth, 24);
+  AddToBar(box, ALeft);
   return box;
 }
 
@@ -158,6 +173,7 @@ void TPrintPreview::ShowPage(Integer APage) {
   PageImage->SetStretch(true);
   PageImage->SetBounds(Margin, Margin, size.x * GetZoom() / 100, size.y * GetZoom() / 100);
   PageImage->GetPicture()->SetBitmap(&page);
+  LayOut();
   PageLabel->SetCaption(u"Page " + IntToStr(FPage) + u" of " + IntToStr(FPages));
   PrevButton->SetEnabled(FPage > 1);
   NextButton->SetEnabled(FPage < FPages);

@@ -4,6 +4,12 @@
 // drawn by the grid's preview into a picture in a scrolling box. TPrintPreview is the preview as a
 // panel (the print preview page's form holds one); TPrintPreviewForm is a window of its own holding
 // one, which the Print preview command opens on a page's grid. Neither owns the grid it shows.
+// Right to left, as the grid reads, the preview is mirrored: its bar's controls from the right
+// edge in their order and the page at the right of its box; the page itself is printed as the
+// grid prints it.
+#include <utility>
+#include <vector>
+
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -44,10 +50,16 @@ public:
 private:
   TButton* AddButton(const String& ACaption, Integer ALeft, Integer AWidth, TNotifyEvent AOnClick);
   TComboBox* AddComboBox(Integer ALeft, Integer AWidth);
+  // Control on the bar at ALeft from its left edge, left to right.
+  void AddToBar(TControl* AControl, Integer ALeft);
   // The printer's page in pixels at 96 per inch: its true size on the screen.
   TPoint PagePixels();
+  // The bar's controls and the page placed for the grid's reading direction.
+  void LayOut();
 
   TPanel* FBar;
+  // Each bar control with its left edge left to right.
+  std::vector<std::pair<TControl*, Integer>> FBarPlaces;
   Integer FPage = 1;
   Integer FPages = 1;
 };

@@ -4,7 +4,8 @@
 // $ZELK_PRINTER_FILE names). The grid itself is printed, not shown: the page's commands (its
 // buttons and its context menu) act on it and the preview shows their effect. Its actions next,
 // prev, zoom:PERCENT and print click or choose as a person would; --report prints Page, Pages,
-// Zoom, Image (the page's size in pixels) and Status.
+// Zoom, Image (the page's size in pixels), Left (the left edges of Previous, Print and the page)
+// and Status.
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -38,9 +39,10 @@ public:
   void Started() override { Preview->ShowPage(1); }
 
   void Report() override {
-    std::printf("Page=%d Pages=%d Zoom=%d Image=%d,%d Status=%s\n", Preview->GetPage(),
+    std::printf("Page=%d Pages=%d Zoom=%d Image=%d,%d Left=%d,%d,%d Status=%s\n", Preview->GetPage(),
                 Preview->GetPages(), Preview->GetZoom(), Preview->PageImage->GetWidth(),
-                Preview->PageImage->GetHeight(), UTF8Encode(Preview->GetStatus()).c_str());
+                Preview->PageImage->GetHeight(), Preview->PrevButton->GetLeft(), Preview->PrintButton->GetLeft(),
+                Preview->PageImage->GetLeft(), UTF8Encode(Preview->GetStatus()).c_str());
     std::fflush(stdout);
   }
 

@@ -335,9 +335,30 @@ class TCustomEditorSteps final : public TGridEditorSteps {
 public:
   void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
   void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
-  // The link told the cell's colour, font and rectangle.
+  // The link told the cell's colour, font and rectangle; a popup's form at the cell.
   void Place(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) const override;
+  // A popup's form shrunk to nothing: it stays active, so its deactivation does not end the edit.
+  void PlaceOutOfView(TNeoStringGrid& Grid, TControl* AEditor) const override;
+
+private:
+  // The popup's screen place: the cell's top-left corner, or the link's fixed place. With
+  // AutoPopupWidth the popup is as wide as the cell.
+  static TPoint PopupAt(TNeoStringGrid& Grid, TEditLink* Link, const TFrame& Frame);
+  // The popup's size in pixels, scaled by the grid's DPI scale.
+  static TPoint PopupSize(TNeoStringGrid& Grid, TEditLink* Link);
 };
+
+TPoint TCustomEditorSteps::PopupAt(TNeoStringGrid& Grid, TEditLink* Link, const TFrame& Frame) {
+  if (Link->GetAutoPopupWidth()) Link->SetPopupWidth(Frame.R.right - Frame.R.left);
+  return Link->GetPopupLeft() == -1 || Link->GetPopupTop() == -1 ? Grid.ClientToScreen(TPoint{Frame.R.left, Frame.R.top})
+                                                                   : TPoint{Link->GetPopupLeft(), Link->GetPopupTop()};
+}
+
+TPoint TCustomEditorSteps::PopupSize(TNeoStringGrid& Grid, TEditLink* Link) {
+  const Double scale = Grid.GetDPIScale();
+  return TPoint{static_cast<Integer>(Round(Link->GetPopupWidth() * scale)),
+                static_cast<Integer>(Round(Link->GetPopupHeight() * scale))};
+}
 
 void TCustomEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
   TEditLink* link = St(Grid).FEditLink;
@@ -345,15 +366,10 @@ void TCustomEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const 
   try {
     link->SetGrid(&Grid);
     link->SetEditCell(TPoint{Frame.RealCol, Frame.Row});
-    const Double scale = Grid.GetDPIScale();
     if (link->GetEditStyle() == esPopup) {
-      if (link->GetAutoPopupWidth()) link->SetPopupWidth(Frame.R.right - Frame.R.left);
-      const TPoint at = link->GetPopupLeft() == -1 || link->GetPopupTop() == -1
-                            ? Grid.ClientToScreen(TPoint{Frame.R.left, Frame.R.top})
-                            : TPoint{link->GetPopupLeft(), link->GetPopupTop()};
-      link->CreateEditor(link->PreparePopupForm(at, scale));
-      link->SetRect(TRect{0, 0, static_cast<Integer>(Round(link->GetPopupWidth() * scale)),
-                          static_cast<Integer>(Round(link->GetPopupHeight() * scale))});
+      link->CreateEditor(link->PreparePopupForm(PopupAt(Grid, link, Frame), Grid.GetDPIScale()));
+      const TPoint size = PopupSize(Grid, link);
+      link->SetRect(TRect{0, 0, size.x, size.y});
     } else {
       link->CreateEditor(&Grid);
     }
@@ -388,9 +404,21 @@ void TCustomEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const 
 void TCustomEditorSteps::Place(TNeoStringGrid& Grid, TControl*, const TFrame& Frame) const {
   TEditLink* link = St(Grid).FEditLink;
   if (!link) return;
-  // A popup editor keeps the place it was shown at.
-  if (link->GetEditStyle() != esPopup) link->SetRect(Frame.R);
+  if (link->GetEditStyle() != esPopup) {
+    link->SetRect(Frame.R);
+  } else if (TWinControl* form = link->GetParent()) {
+    const TPoint at = PopupAt(Grid, link, Frame), size = PopupSize(Grid, link);
+    form->SetBounds(at.x, at.y, size.x, size.y);
+    link->SetRect(TRect{0, 0, size.x, size.y});
+  }
   link->SetCellProps(Frame.Color, Grid.GetCanvas()->GetFont());
+}
+
+void TCustomEditorSteps::PlaceOutOfView(TNeoStringGrid& Grid, TControl* AEditor) const {
+  TEditLink* link = St(Grid).FEditLink;
+  if (!link) return;
+  TControl* shown = link->GetEditStyle() == esPopup ? link->GetParent() : AEditor;
+  if (shown) TGridEditorSteps::PlaceOutOfView(Grid, shown);
 }
 
 void TCustomEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {

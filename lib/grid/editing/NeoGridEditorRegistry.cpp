@@ -89,7 +89,16 @@ void TGridEditorSteps::Place(TNeoStringGrid& Grid, TControl* AEditor, const TFra
   PlaceInCell(Grid, AEditor, Frame);
 }
 
+void TGridEditorSteps::PlaceOutOfView(TNeoStringGrid&, TControl* AEditor) const {
+  AEditor->SetBounds(AEditor->GetLeft(), AEditor->GetTop(), 0, 0);
+}
+
 TWinControl* TGridEditorSteps::ShownEditor(TNeoStringGrid&) const { return nullptr; }
+
+bool CellInGridView(TNeoStringGrid& Grid, Integer ACol, Integer ARow) {
+  const TRect r = Grid.TCustomGrid::CellRect(ACol, ARow);
+  return r.right > r.left && r.bottom > r.top;
+}
 
 TNeoStringGrid::TState& TGridEditorSteps::St(TNeoStringGrid& Grid) { return Grid.St(); }
 

@@ -22,6 +22,11 @@ public:
   // The place step: the open editor laid over the frame's cell in the cell's font (the begin step
   // and every later change of the cell take it). By default PlaceInCell.
   virtual void Place(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) const;
+  // The out-of-view step: the open editor shrunk to nothing where it stands while its cell is out
+  // of the grid's view (a zoom or a scroll took it away). It stays open, its value and its focus
+  // kept: hidden, it would hand the focus on and its exit would end the edit. The place step lays
+  // it over its cell again. By default the editor's width and height 0.
+  virtual void PlaceOutOfView(TNeoStringGrid& Grid, TControl* AEditor) const;
   // The editor the kind shows without making it the edit control (its place follows the cell all
   // the same); nullptr by default.
   virtual TWinControl* ShownEditor(TNeoStringGrid& Grid) const;
@@ -47,6 +52,11 @@ protected:
   // A typed editor hidden and disabled.
   static void PutAway(TWinControl* AEditor);
 };
+
+// Whether display cell (ACol, ARow) shows any of itself in the grid's view. The platform grid's own
+// rectangle of a cell is empty out of view, where the grid's CellRect keeps the cell's size at the
+// client's top-left corner.
+bool CellInGridView(TNeoStringGrid& Grid, Integer ACol, Integer ARow);
 
 // The steps of Kind: nullptr for the kinds that show no editor of their own and write nothing
 // back (the text kinds other than edPassword, edDataCheckBox, edNone) and outside the enumeration.

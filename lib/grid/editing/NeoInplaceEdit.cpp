@@ -8,6 +8,7 @@
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/grid/core/NeoStringGridUnitInternal.h"
+#include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -227,9 +228,12 @@ void TNeoInplaceEdit::UpdateEditRect() {
   TNeoStringGrid* grid = NeoGrid();
   if (!grid || !HandleAllocated()) return;
   const Integer col = grid->GetCol(), row = grid->GetRow();
-  if (col < grid->GetLeftCol() || col > grid->GetLeftCol() + grid->GetVisibleColCount() || row < grid->GetTopRow() ||
-      row > grid->GetTopRow() + grid->GetVisibleRowCount())
+  // Out of view the editor shrinks to nothing where it stands, open and focused as it was (hidden,
+  // it would hand the focus on and end the edit); the area it covered is painted again.
+  if (!CellInGridView(*grid, col, row)) {
+    SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return;
+  }
   // Right to left the cell comes mirrored, a merged block whole as any cell.
   TRect r = grid->CellRect(col, row);
   if (grid->UseRightToLeftAlignment()) r.left += 1;

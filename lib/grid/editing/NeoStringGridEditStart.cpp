@@ -123,9 +123,10 @@ void TNeoStringGrid::TState::CellEditorLook(Integer ACol, Integer ARow, TSpecial
   Frame.HAlign = hAlign;
 }
 
-// The plain editor takes the cell's font and goes through the platform grid's UpdateEdit (which
-// hides it while its cell is out of view); a typed editor goes through its kind's place step, and
-// a cell out of view takes its edit to the end, as a scroll does.
+// The plain editor takes the cell's font and goes through the platform grid's UpdateEdit (its
+// place step shrinks it to nothing while its cell is out of view); a typed editor goes through its
+// kind's place step, or its out-of-view step while the cell is out of view; a cell of no size ends
+// the edit.
 void TNeoStringGrid::TState::UpdateCellEditor() {
   if (!EditorOpen() || BeingDestroyed()) return;
   // The check box and the date-and-time picker are shown without being the edit control.
@@ -146,7 +147,12 @@ void TNeoStringGrid::TState::UpdateCellEditor() {
     Grid->HideInplaceEdit();
     return;
   }
-  if (const TGridEditorSteps* steps = GridEditorSteps(FEditControl)) steps->Place(*Grid, typed, frame);
+  const TGridEditorSteps* steps = GridEditorSteps(FEditControl);
+  if (!steps) return;
+  if (CellInGridView(*Grid, Grid->GetCol(), Grid->GetRow()))
+    steps->Place(*Grid, typed, frame);
+  else
+    steps->PlaceOutOfView(*Grid, typed);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -126,7 +126,8 @@ TEST(GdiText, TestProgramsSeeOnlyThePackagedFonts) {
   EXPECT_GT(families.size(), 5u);
   for (const String& family : families) {
     const bool packaged = family.starts_with(u"DejaVu ") || family.starts_with(u"Liberation ") ||
-                          family == u"Noto Color Emoji";
+                          family == u"Noto Color Emoji" ||
+                          (family.starts_with(u"Noto S") && family.find(u" CJK ") != String::npos);
     const bool generic = family == u"Sans" || family == u"Serif" || family == u"Monospace" || family == u"System-ui";
     EXPECT_TRUE(packaged || generic) << UTF8Encode(family);
   }

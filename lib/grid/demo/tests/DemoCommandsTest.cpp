@@ -706,6 +706,35 @@ TEST(DemoCommands, DropDownAndPreviewPagesOfferTheCommands) {
   EXPECT_GT(std::atoi(image.c_str()), std::atoi(image.substr(image.find(',') + 1).c_str())) << image;
 }
 
+// Right to left the print preview is mirrored: its bar runs from the right edge, Previous first,
+// and the page lies at the right of its box; back left to right all is as it was.
+TEST(DemoCommands, RightToLeftMirrorsThePrintPreview) {
+  const fs::path dir = RunFolder("preview-mirrored");
+  const auto lefts = [](const TDemoOutcome& Run) {
+    std::vector<int> v;
+    std::istringstream in(Run.Field("Left"));
+    for (std::string n; std::getline(in, n, ',');) v.push_back(std::atoi(n.c_str()));
+    return v;
+  };
+  const TDemoOutcome plain = RunCommands(dir, "--print-preview", "");
+  const TDemoOutcome mirrored = RunCommands(dir, "--print-preview", "menu:Right to left");
+  const TDemoOutcome back = RunCommands(dir, "--print-preview", "menu:Right to left,menu:Right to left");
+  ASSERT_TRUE(plain.Run.Succeeded() && mirrored.Run.Succeeded() && back.Run.Succeeded())
+      << plain.Run.Output << mirrored.Run.Output << back.Run.Output;
+  const std::vector<int> ltr = lefts(plain), rtl = lefts(mirrored);
+  ASSERT_EQ(ltr.size(), 3u) << plain.Run.Output;
+  ASSERT_EQ(rtl.size(), 3u) << mirrored.Run.Output;
+  // Left to right: Previous, then Print; the page at the box's left margin.
+  EXPECT_LT(ltr[0], ltr[1]);
+  EXPECT_EQ(ltr[2], 8);
+  // Right to left: Previous right of Print, the page away from the left margin.
+  EXPECT_GT(rtl[0], rtl[1]) << mirrored.Run.Output;
+  EXPECT_GT(rtl[2], 8) << mirrored.Run.Output;
+  EXPECT_EQ(lefts(back), ltr) << back.Run.Output;
+  // The printed page is the grid's, whichever way the preview reads.
+  EXPECT_EQ(mirrored.Field("Pages"), plain.Field("Pages"));
+}
+
 // The nodes page: Move row up and down from the menu move a row among its node's rows.
 TEST(DemoCommands, MoveRowFromTheMenuOnTheNodesPage) {
   const fs::path dir = RunFolder("nodes-move");
