@@ -1,5 +1,6 @@
 // Bitmaps, DIB sections and bit transfers with ternary raster operations, alpha and colour keys.
 #include "platform/win/GdiInternal.h"
+#include "platform/win/GdiMirror.h"
 
 #include <algorithm>
 #include <cmath>
@@ -472,6 +473,12 @@ BOOL BitBlt(HDC ADest, int X, int Y, int AWidth, int AHeight, HDC ASrc, int XSrc
 BOOL StretchBlt(HDC ADest, int X, int Y, int AWidth, int AHeight, HDC ASrc, int XSrc, int YSrc, int ASrcWidth,
                 int ASrcHeight, DWORD ARop) {
   return RopBlt(ADest, X, Y, AWidth, AHeight, ASrc, XSrc, YSrc, ASrcWidth, ASrcHeight, ARop, true);
+}
+
+BOOL MirrorBlt(HDC ADest, int X, int Y, int AWidth, int AHeight, HDC ASrc, int XSrc, int YSrc) {
+  if (AWidth <= 0 || AHeight <= 0) return FALSE;
+  // A source of negative width is read from its right edge leftwards.
+  return RopBlt(ADest, X, Y, AWidth, AHeight, ASrc, XSrc + AWidth, YSrc, -AWidth, AHeight, SRCCOPY, true);
 }
 
 BOOL PatBlt(HDC ADC, int X, int Y, int AWidth, int AHeight, DWORD ARop) {

@@ -1,5 +1,6 @@
 // Device contexts: creation over surfaces, state, saving, coordinate mapping and clipping.
 #include "platform/win/GdiInternal.h"
+#include "platform/win/GdiMirror.h"
 
 #include <cairo.h>
 
@@ -517,6 +518,10 @@ COLORREF SetTextColor(HDC ADC, COLORREF AColor) {
 COLORREF GetTextColor(HDC ADC) { return GetAttr(ADC, &TDCState::TextColor, CLR_INVALID); }
 UINT SetTextAlign(HDC ADC, UINT AAlign) { return SetAttr(ADC, &TDCState::TextAlign, AAlign, GDI_ERROR); }
 UINT GetTextAlign(HDC ADC) { return GetAttr(ADC, &TDCState::TextAlign, GDI_ERROR); }
+BOOL SetTextTurnedOver(HDC ADC, BOOL ATurned) {
+  return SetAttr(ADC, &TDCState::TextTurnedOver, ATurned != FALSE, false) ? TRUE : FALSE;
+}
+BOOL GetTextTurnedOver(HDC ADC) { return GetAttr(ADC, &TDCState::TextTurnedOver, false) ? TRUE : FALSE; }
 int SetROP2(HDC ADC, int ARop) {
   if (ARop < R2_BLACK || ARop > R2_WHITE) return 0;
   return SetAttr(ADC, &TDCState::Rop2, ARop, 0);

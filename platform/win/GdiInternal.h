@@ -174,6 +174,7 @@ struct TDCState {
   int BkMode = OPAQUE, Rop2 = R2_COPYPEN, StretchMode = BLACKONWHITE, PolyFillMode = ALTERNATE,
       MapMode = MM_TEXT, ArcDirection = AD_COUNTERCLOCKWISE;
   UINT TextAlign = 0;
+  bool TextTurnedOver = false;   // SetTextTurnedOver (GdiMirror.h)
   POINT WindowOrg, ViewportOrg, BrushOrg, CurPos;
   std::optional<TRgnSet> Clip;   // device coordinates
 };

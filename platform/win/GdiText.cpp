@@ -1003,8 +1003,9 @@ bool Whole(double V) { return V == std::floor(V) && std::fabs(V) < 1e9; }
 void DrawLine(HDC__* D, TSurface& S, TTextLine* L, TFontEntry* F, double X, double Y, const TRgnSet& AClip,
               COLORREF AColor, const COLORREF* ABack, double AAngle) {
   if (AClip.Empty()) return;
-  if (L->OneRun && !F->Attrs && !ABack && AAngle == 0 && !S.Vector() && S.Pixels() && Whole(X) && Whole(Y) &&
-      GlyphMasks().Draw(S, *L, static_cast<int>(X), static_cast<int>(Y), AClip, AColor))
+  const bool turned = D->S.TextTurnedOver;
+  if (!turned && L->OneRun && !F->Attrs && !ABack && AAngle == 0 && !S.Vector() && S.Pixels() && Whole(X) &&
+      Whole(Y) && GlyphMasks().Draw(S, *L, static_cast<int>(X), static_cast<int>(Y), AClip, AColor))
     return;
   cairo_t* cr = CairoFor(D, S);
   if (!cr) return;
@@ -1013,6 +1014,11 @@ void DrawLine(HDC__* D, TSurface& S, TTextLine* L, TFontEntry* F, double X, doub
   SetCairoClip(cr, AClip);
   cairo_translate(cr, X, Y);
   if (AAngle != 0) cairo_rotate(cr, -AAngle * M_PI / 180);
+  if (turned) {
+    // Turned over within the line's own box: its left edge where its right one was.
+    cairo_translate(cr, L->Width, 0);
+    cairo_scale(cr, -1, 1);
+  }
   if (ABack) {
     cairo_set_source_rgb(cr, GetRValue(*ABack) / 255.0, GetGValue(*ABack) / 255.0, GetBValue(*ABack) / 255.0);
     cairo_rectangle(cr, 0, 0, L->Width, F->Metrics.Height);

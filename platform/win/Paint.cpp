@@ -289,7 +289,11 @@ void DefaultNcPaint(TWindow* w) {
   }
   // Client edges sit just outside the client area and its scroll bars.
   RECT inner = w->Client;
-  if (w->Style & WS_VSCROLL) inner.right += ScrollBarThickness(w, SB_VERT);
+  if (w->Style & WS_VSCROLL) {
+    const RECT bar = ScrollBarRect(w, w->Client, SB_VERT);
+    inner.left = std::min(inner.left, bar.left);
+    inner.right = std::max(inner.right, bar.right);
+  }
   if (w->Style & WS_HSCROLL) inner.bottom += ScrollBarThickness(w, SB_HORZ);
   if (w->Style & (WS_VSCROLL | WS_HSCROLL)) PaintWindowScrollBars(w, dc);
   if (w->ExStyle & WS_EX_CLIENTEDGE) {

@@ -31,11 +31,7 @@ bool Scrollable(const TScrollState& s) {
 }
 
 // The bar's rectangle in window coordinates (beside and below the client area).
-RECT BarRect(const TWindow* w, int bar) {
-  const RECT& c = w->Client;
-  if (bar == SB_VERT) return RECT{c.right, c.top, c.right + ScrollBarThickness(w, SB_VERT), c.bottom};
-  return RECT{c.left, c.bottom, c.right, c.bottom + ScrollBarThickness(w, SB_HORZ)};
-}
+RECT BarRect(const TWindow* w, int bar) { return ScrollBarRect(w, w->Client, bar); }
 
 // Marks the non-client area (where the bars are) for the next paint, not the client area.
 void RedrawFrame(TWindow* w) {
@@ -124,6 +120,17 @@ int ScrollBarThickness(const TWindow* w, int bar) {
   return flat > 0 ? flat : GetSystemMetrics(bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL);
 }
 
+bool VertBarAtLeft(const TWindow* w) { return (w->ExStyle & (WS_EX_LEFTSCROLLBAR | WS_EX_LAYOUTRTL)) != 0; }
+
+RECT ScrollBarRect(const TWindow* w, const RECT& client, int bar) {
+  const int width = ScrollBarThickness(w, SB_VERT), height = ScrollBarThickness(w, SB_HORZ);
+  const bool left = VertBarAtLeft(w);
+  const LONG vertLeft = left ? client.left - width : client.right;
+  if (bar == SB_VERT) return RECT{vertLeft, client.top, vertLeft + width, client.bottom};
+  if (bar == SB_HORZ) return RECT{client.left, client.bottom, client.right, client.bottom + height};
+  return RECT{vertLeft, client.bottom, vertLeft + width, client.bottom + height};
+}
+
 void PaintWindowScrollBars(TWindow* w, HDC dc) {
   TTrack* t = Track().get();
   for (int bar : {SB_VERT, SB_HORZ}) {
@@ -138,8 +145,7 @@ void PaintWindowScrollBars(TWindow* w, HDC dc) {
     }
   }
   if ((w->Style & WS_VSCROLL) && (w->Style & WS_HSCROLL)) {
-    RECT box{w->Client.right, w->Client.bottom, w->Client.right + ScrollBarThickness(w, SB_VERT),
-             w->Client.bottom + ScrollBarThickness(w, SB_HORZ)};
+    RECT box = ScrollBarRect(w, w->Client, SB_BOTH);
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
   }
 }

@@ -242,6 +242,12 @@ void DefaultNcPaint(TWindow* w);
 void PaintWindowScrollBars(TWindow* w, HDC windowDC);
 // The width of the vertical bar or the height of the horizontal one, shown or not.
 int ScrollBarThickness(const TWindow* w, int bar);
+// Where a bar lies beside the client rectangle `client` (in any coordinates, the bar's in the same):
+// the horizontal one below it, the vertical one at its right, or at its left in a window that reads
+// right to left (WS_EX_LEFTSCROLLBAR, or mirrored as a whole with WS_EX_LAYOUTRTL). SB_BOTH: the
+// box where the two meet.
+bool VertBarAtLeft(const TWindow* w);
+RECT ScrollBarRect(const TWindow* w, const RECT& client, int bar);
 void ScrollBarPress(TWindow* w, int bar, POINT screen);
 bool ScrollBarTrackInput(const TRawInput& in);
 // Moving and sizing a top-level window by its caption and frame: the WM_SYSCOMMAND a non-client

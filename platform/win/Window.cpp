@@ -1099,14 +1099,8 @@ LRESULT DefNcHitTest(TWindow* w, POINT pt) {
       return HTCAPTION;
     }
   }
-  if (w->Style & WS_VSCROLL) {
-    RECT vs{cr.right, cr.top, cr.right + ScrollBarThickness(w, SB_VERT), cr.bottom};
-    if (Contains(vs, pt)) return HTVSCROLL;
-  }
-  if (w->Style & WS_HSCROLL) {
-    RECT hs{cr.left, cr.bottom, cr.right, cr.bottom + ScrollBarThickness(w, SB_HORZ)};
-    if (Contains(hs, pt)) return HTHSCROLL;
-  }
+  if ((w->Style & WS_VSCROLL) && Contains(ScrollBarRect(w, cr, SB_VERT), pt)) return HTVSCROLL;
+  if ((w->Style & WS_HSCROLL) && Contains(ScrollBarRect(w, cr, SB_HORZ), pt)) return HTHSCROLL;
   return HTBORDER;
 }
 
@@ -1129,7 +1123,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
       if (!r) return 0;
       RECT f = FrameOf(w->Style, w->ExStyle);
-      if (w->Style & WS_VSCROLL) f.right += ScrollBarThickness(w, SB_VERT);
+      if (w->Style & WS_VSCROLL) (VertBarAtLeft(w) ? f.left : f.right) += ScrollBarThickness(w, SB_VERT);
       if (w->Style & WS_HSCROLL) f.bottom += ScrollBarThickness(w, SB_HORZ);
       r->left += f.left;
       r->top += f.top;

@@ -66,7 +66,8 @@ void TNeoStringGrid::RemoveAllButtons() {
 }
 
 // The button's drawn offset is packed in CellValue: x in the low 16 bits, y in the high 16 bits
-// of its whole-number value; its size in CellIndex the same way.
+// of its whole-number value; its size in CellIndex the same way. The offset is the left-to-right
+// layout's: right to left the button stands at its mirror in the cell.
 TRect TNeoStringGrid::GetCellButtonRect(Integer ACol, Integer ARow) {
   TRect result{};
   TCellGraphic* g = GetCellGraphic(DisplToRealCol(ACol), ARow);
@@ -87,7 +88,7 @@ TRect TNeoStringGrid::GetCellButtonRect(Integer ACol, Integer ARow) {
     result.left = cell.left;
     result.right = cell.right;
   }
-  return result;
+  return St().MirroredInCell(cell, result);
 }
 
 void TNeoStringGrid::AddExpand(Integer ACol, Integer ARow, Integer ExpandedHeight) {
@@ -126,5 +127,5 @@ void TNeoStringGrid::RemoveExpand(Integer ACol, Integer ARow) { RemoveCellGraphi
 TRect TNeoStringGrid::GetExpandGlyphRect(Integer ACol, Integer ARow) {
   if (!HasExpand(ACol, ARow)) return TRect{};
   const TRect cell = CellRect(RealToDisplCol(ACol), ARow);
-  return TRect{cell.right - 13, cell.top + 2, cell.right - 2, cell.top + 13};
+  return St().MirroredInCell(cell, TRect{cell.right - 13, cell.top + 2, cell.right - 2, cell.top + 13});
 }

@@ -39,7 +39,7 @@ bool TNeoStringGrid::TState::PressCellGraphic(TPress& P) {
   }
   if (rating && Grid->IsEditable(P.RealCol, P.ARow)) {
     Grid->HideInplaceEdit();
-    Double rate = static_cast<Integer>((P.X - cell.left) / 9) / 2.0;
+    Double rate = static_cast<Integer>((LayoutX(cell, P.X) - cell.left) / 9) / 2.0;
     bool allow = true;
     Grid->DoRatingChange(P.ACol, P.ARow, rate, allow);
     if (allow) {

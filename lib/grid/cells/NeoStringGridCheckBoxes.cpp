@@ -123,5 +123,6 @@ bool TNeoStringGrid::IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer
                        : text.HAlign == taRightJustify
                            ? r.right - m - k - textWidth
                            : r.left + (r.right - r.left - textWidth - k) / 2;
-  return X >= left && X < left + k && Y >= top && Y < top + k;
+  const Integer x = St().LayoutX(r, X);   // right to left the box is mirrored in the cell
+  return x >= left && x < left + k && Y >= top && Y < top + k;
 }

@@ -7,6 +7,7 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoCellPaintContext.h"
 #include "lib/grid/cells/NeoGridCellPainter.h"
+#include "lib/grid/cells/NeoMirroredLayerInternal.h"
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
@@ -97,6 +98,15 @@ private:
   TColor FFont;
 };
 
+// The kinds that keep their own orientation right to left: pictures and icons stand at their
+// mirrored place the right way round, text turned by an angle and what an application's object
+// draws stay as they are.
+constexpr TCellTypes UprightKinds{ctIcon, ctPicture, ctFilePicture, ctDataPicture, ctRotated, ctInterface};
+
+bool HasCommentMark(const TCellGraphic* G) {
+  return !G->GetCellComment().empty() || (G->GetCellType() == ctPicture && !G->GetCellText().empty());
+}
+
 }  // namespace
 
 Integer TNeoStringGrid::TState::PaintInt(Integer ACol, Integer ARow, Integer Fallback) {
@@ -137,7 +147,22 @@ void TNeoStringGrid::TState::PaintCellContent(TCellPaintContext& C, TRect Rect, 
   if (CheckKinds.Contains(kind) && TextVAlign != FVAlignment) valign = CheckVAlignOf(TextVAlign);
   PlaceVertically(IR, R, valign, H);
 
-  switch (kind) {
+  if (!MirrorsCells() || Rect.right <= Rect.left || Rect.bottom <= Rect.top) {
+    PaintContentKind(C, Graphic, R, IR, TextVAlign);
+    PaintContentComment(C, Graphic, R);
+    return;
+  }
+  const bool upright = UprightKinds.Contains(kind);
+  if (upright) PaintContentKind(C, Graphic, R, MirroredInCell(Rect, IR), TextVAlign);
+  if (upright && !HasCommentMark(Graphic)) return;
+  TMirroredLayer layer(C.Canvas, Rect);
+  if (!upright) PaintContentKind(C, Graphic, R, IR, TextVAlign);
+  PaintContentComment(C, Graphic, R);
+}
+
+void TNeoStringGrid::TState::PaintContentKind(TCellPaintContext& C, TCellGraphic* Graphic, const TRect& R,
+                                              const TRect& IR, TVAlignment TextVAlign) {
+  switch (Graphic->GetCellType()) {
     case ctBitmap:
     case ctIcon:
     case ctImageList:
@@ -178,7 +203,6 @@ void TNeoStringGrid::TState::PaintCellContent(TCellPaintContext& C, TRect Rect, 
       PaintContentFigure(C, Graphic, R, IR);
       break;
   }
-  PaintContentComment(C, Graphic, R);
 }
 
 // Pictures, icons and image-list images at IR's top-left.
@@ -366,8 +390,8 @@ void TNeoStringGrid::TState::PaintContentFigure(TCellPaintContext& C, TCellGraph
 
 // The comment triangle in the top-right corner, 7 to 2 pixels left of the cell's right edge.
 void TNeoStringGrid::TState::PaintContentComment(TCellPaintContext& C, TCellGraphic* G, const TRect& R) {
+  if (!HasCommentMark(G)) return;
   const bool comment = !G->GetCellComment().empty();
-  if (!comment && !(G->GetCellType() == ctPicture && !G->GetCellText().empty())) return;
   // Node glyphs drawn from bitmaps carry no mark.
   if (G->GetCellType() == ctNode) {
     const TNodeType type = GetCellNodeLook().NodeType;

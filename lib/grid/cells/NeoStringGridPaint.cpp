@@ -2,12 +2,14 @@
 // context that the text, content and border painters read and update (the order is load-bearing:
 // the content painter places graphics by the width the text painter measured).
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "lib/base/NeoStyleIF.h"
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoCellPaintContext.h"
+#include "lib/grid/cells/NeoMirroredLayerInternal.h"
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
@@ -192,9 +194,15 @@ void TNeoStringGrid::TState::PaintCellScrollBar(TCellPaintContext& C) {
   bar->SetParams(Grid->GetScrollPosition(C.RealCol, C.Row), 0, prop.Range);
   C.ScrollPosition = bar->GetPosition();
   bar->SetHeight(C.CellRect.bottom - C.CellRect.top);
-  C.CellRect.right -= bar->GetWidth();
+  // The bar takes the cell's right edge, its left one right to left; the rest is the cell's room.
+  const TRect place = MirroredInCell(C.CellRect, TRect{C.CellRect.right - bar->GetWidth(), C.CellRect.top,
+                                                       C.CellRect.right, C.CellRect.bottom});
+  if (MirrorsCells())
+    C.CellRect.left = place.right;
+  else
+    C.CellRect.right = place.left;
   if (!bar->HandleAllocated() && bar->GetParent() && bar->GetParent()->HandleAllocated()) bar->HandleNeeded();
-  if (bar->HandleAllocated()) bar->PaintTo(C.Canvas->GetHandle(), C.CellRect.right, C.CellRect.top);
+  if (bar->HandleAllocated()) bar->PaintTo(C.Canvas->GetHandle(), place.left, place.top);
 }
 
 // Steps 11, 12: under a custom style that paints the client (seClient), fixed cells and shown
@@ -504,6 +512,10 @@ void TNeoStringGrid::TState::PaintTreeLines(TCellPaintContext& C) {
     return;
   const Integer column = FCellNode->GetNodeColumn();
   auto levelOf = [&](Integer Row) { return Grid->GetCellNodeLevel(column, Row); };
+  // Right to left the lines are turned over in the cell, with the glyphs; a line reaches 4 pixels
+  // below it.
+  std::optional<TMirroredLayer> layer;
+  if (MirrorsCells()) layer.emplace(C.Canvas, TRect{C.CellRect.left, C.CellRect.top, C.CellRect.right, C.CellRect.bottom + 5});
   TCanvas* canvas = C.Canvas;
   TPen* pen = canvas->GetPen();
   pen->SetColor(FCellNode->GetTreeColor());

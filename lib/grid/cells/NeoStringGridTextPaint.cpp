@@ -159,15 +159,10 @@ void DrawSortOutline(TCanvas* Canvas, const TSortOutline& Outline) {
   }
 }
 
-// R turned about the middle of the room the cell's graphic leaves the text: what lies at the
-// room's left lies at its right. The graphic keeps its side of the cell, so the text stays off it.
-TRect MirroredInCell(const TCellPaintContext& C, const TRect& R) {
-  TRect room = C.CellRect;
-  if (C.DrawTextToo && C.GraphicWidth > 0) {
-    if (C.GraphicHAlign == haLeft || C.GraphicHAlign == haBeforeText) room.left = std::min(R.left, room.left + C.GraphicWidth);
-    if (C.GraphicHAlign == haRight || C.GraphicHAlign == haAfterText) room.right = std::max(R.right, room.right - C.GraphicWidth);
-  }
-  const Integer axis = room.left + room.right;
+// R turned about the middle of the cell: what lies at the cell's left lies at its right. The
+// cell's graphic is mirrored in the cell too, so the text keeps the side of it it has left to right.
+TRect TurnedInCell(const TCellPaintContext& C, const TRect& R) {
+  const Integer axis = C.CellRect.left + C.CellRect.right;
   return TRect{axis - R.right, R.top, axis - R.left, R.bottom};
 }
 
@@ -231,15 +226,20 @@ void TNeoStringGrid::TState::PaintCellText(TCellPaintContext& C) {
   if (C.HasFilterGlyph) {
     TFilterDropDown* dd = Grid->GetFilterDropDown();
     TBitmap* own = Grid->GetFilter()->HasFilter(C.RealCol) ? dd->GetGlyphActive() : dd->GetGlyph();
+    // At the header's right, right to left at its left.
+    const auto place = [&](Integer Width) {
+      const TRect r{tr.right - Width, tr.top, tr.right, tr.top + 16};
+      return Grid->UseRightToLeftAlignment() ? TurnedInCell(C, r) : r;
+    };
     if (own->GetEmpty()) {
-      DrawResourceBitmap(canvas, Grid->GetFixedColor(), TRect{tr.right - 16, tr.top, tr.right, tr.top + 16}, 1, u"NSGFILT");
+      DrawResourceBitmap(canvas, Grid->GetFixedColor(), place(16), 1, u"NSGFILT");
     } else {
       TBitmap glyph;
       glyph.Assign(own);
       if (glyph.GetPixelFormat() == pf32bit) glyph.SetPixelFormat(pf24bit);
       glyph.SetTransparentMode(tmAuto);
       glyph.SetTransparent(true);
-      canvas->Draw(tr.right - glyph.GetWidth(), tr.top, &glyph);
+      canvas->Draw(place(glyph.GetWidth()).left, tr.top, &glyph);
     }
   }
 
@@ -289,7 +289,9 @@ void TNeoStringGrid::TState::PaintCellText(TCellPaintContext& C) {
   String hint;
   if (Grid->DoHasFilterEdit(C.RealCol, C.Row)) {
     const Integer type = FilterTypeOf(C.RealCol);
-    GetFilterImages()->Draw(canvas, tr.left, tr.top, type);
+    const Integer side = GetFilterImages()->GetWidth();
+    const TRect image{tr.left, tr.top, tr.left + side, tr.top + side};
+    GetFilterImages()->Draw(canvas, (Grid->UseRightToLeftAlignment() ? TurnedInCell(C, image) : image).left, tr.top, type);
     const Integer room = static_cast<Integer>(Round(18 * FDPIScale));
     tr.left += room;
     imageOffset += room;
@@ -305,7 +307,7 @@ void TNeoStringGrid::TState::PaintCellText(TCellPaintContext& C) {
     if (!(C.State.Contains(gdSelected) && !C.State.Contains(gdFocused) && FSelectionColor == clNone))
       canvas->FillRect(tr);
     brush->SetStyle(bsClear);
-    Grid->DrawRichTextCell(C.RealCol, C.Row, canvas, Grid->UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr, FZoomFactor);
+    Grid->DrawRichTextCell(C.RealCol, C.Row, canvas, Grid->UseRightToLeftAlignment() ? TurnedInCell(C, tr) : tr, FZoomFactor);
     brush->SetStyle(bsSolid);
   } else {
     PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen, hint);
@@ -322,7 +324,7 @@ void TNeoStringGrid::TState::PaintMarkupText(TCellPaintContext& C, const String&
   THtmlDrawParams p;
   p.ACanvas = C.Canvas;
   p.AText = Text;
-  p.ARect = Grid->UseRightToLeftAlignment() ? MirroredInCell(C, TR) : TR;
+  p.ARect = Grid->UseRightToLeftAlignment() ? TurnedInCell(C, TR) : TR;
   p.AImages = Grid->GetCellImageList();
   p.AShadowColor = TColor(0x808080);
   p.AURLColor = URLColour;
@@ -391,7 +393,7 @@ void TNeoStringGrid::TState::PaintPlainText(TCellPaintContext& C, String Text, T
   if (Grid->GetBiDiMode() == bdRightToLeft || Grid->GetBiDiMode() == bdRightToLeftReadingOnly) format |= DT_RTLREADING;
   SetBkMode(canvas->GetHandle(), TRANSPARENT);
   if (C.HasFilterGlyph) TR.right -= 16;
-  if (Grid->UseRightToLeftAlignment()) TR = MirroredInCell(C, TR);
+  if (Grid->UseRightToLeftAlignment()) TR = TurnedInCell(C, TR);
 
   if (C.Graphic && !Text.empty()) {
     TRect measured = TR;

@@ -596,6 +596,14 @@ void TNeoStringGrid::SetSortRow(Integer Value) { St().FSortRow = Value; }
 bool TNeoStringGrid::GetNoRTLOrientation() const { return St().FNoRTLOrientation; }
 void TNeoStringGrid::SetNoRTLOrientation(bool Value) { St().FNoRTLOrientation = Value; }
 bool TNeoStringGrid::TState::MirrorsCells() const { return Grid->UseRightToLeftAlignment() && !FNoRTLOrientation; }
+TRect TNeoStringGrid::TState::MirroredInCell(const TRect& Cell, const TRect& R) const {
+  if (!MirrorsCells()) return R;
+  const Integer axis = Cell.left + Cell.right;
+  return TRect{axis - R.right, R.top, axis - R.left, R.bottom};
+}
+Integer TNeoStringGrid::TState::LayoutX(const TRect& Cell, Integer X) const {
+  return MirrorsCells() ? Cell.left + Cell.right - 1 - X : X;
+}
 
 // ---- cell texts, colours by row, links and small setters of the cell access (data/)
 bool TNeoStringGrid::GetUseHTMLHints() const { return St().FUseHTMLHints; }

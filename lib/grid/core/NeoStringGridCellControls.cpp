@@ -52,8 +52,9 @@ void TNeoStringGrid::TState::PlaceCellScrollBar() {
     FScrollBar->SetHeight(0);
     return;
   }
-  TRect r = Grid->CellRect(col, row);
-  FScrollBar->SetBounds(r.right - FScrollBar->GetWidth(), r.top, FScrollBar->GetWidth(), r.bottom - r.top);
+  const TRect r = Grid->CellRect(col, row);
+  const TRect place = MirroredInCell(r, TRect{r.right - FScrollBar->GetWidth(), r.top, r.right, r.bottom});
+  FScrollBar->SetBounds(place.left, place.top, place.right - place.left, place.bottom - place.top);
 }
 
 // A cell out of view has an empty rectangle: its control is hidden rather than given no size.

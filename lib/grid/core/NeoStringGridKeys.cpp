@@ -589,12 +589,13 @@ void TNeoStringGrid::TState::RowChangeByKey(TKeyDownState& K, Integer ARow) {
   Grid->SelectionToRowSelect(false);
 }
 
-// Right expands, Left contracts a node row spanning all normal columns.
+// Right expands, Left contracts a node row spanning all normal columns; right to left, where the
+// rows read from the right, Left expands and Right contracts.
 bool TNeoStringGrid::TState::NodeRowKey(TKeyDownState& K) {
   if (K.Key != VK_LEFT && K.Key != VK_RIGHT) return false;
   Integer row = Grid->GetRow(), rc = Grid->DisplToRealCol(Grid->GetCol());
   if (!Grid->IsNode(row) || Grid->CellSpan(rc, row).x + 1 < Grid->GetColCount() - Grid->FirstNormalCol()) return false;
-  if (K.Key == VK_RIGHT) {
+  if ((K.Key == VK_RIGHT) != Grid->UseRightToLeftAlignment()) {
     FireKeyDown(K.Key, K.Shift);
     Grid->ExpandNode(Grid->DisplToRealRow(row));
   } else {

@@ -43,6 +43,7 @@ void TNeoStringGrid::CreateWnd() {
   if (St().FGridDestroying) return;
   bool loading = GetComponentState().Contains(csLoading);
   TBaseGrid::CreateWnd();
+  St().PlaceVertScrollBar();
 
   if (GetParent() && !GetComponentState().Contains(csDesigning)) {
     if (!loading) AdaptStyleServicesColors(false);

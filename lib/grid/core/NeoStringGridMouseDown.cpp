@@ -181,7 +181,7 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   if (IsRadio(p.RealCol, p.ARow) && (IsEditable(p.RealCol, p.ARow) || GetControlLook()->GetRadioAlwaysActive())) {
     HideInplaceEdit();
     TRect r = CellRect(p.ACol, p.ARow);
-    St().RadioClick(p.RealCol, p.ARow, p.X - r.left, p.Y - r.top);
+    St().RadioClick(p.RealCol, p.ARow, St().LayoutX(r, p.X) - r.left, p.Y - r.top);
     SetFocus();
     return;
   }

@@ -193,7 +193,7 @@ void TNeoStringGrid::TState::MoveCellScrollBar(Integer ACol, Integer ARow) {
   if (page >= range) return;
   TRect r = Grid->CellRect(ACol, ARow);
   Integer line = Grid->GetGridLineWidth();
-  TRect place{r.right - 17 - line, r.top + line, r.right - line, r.bottom - line};
+  const TRect place = MirroredInCell(r, TRect{r.right - 17 - line, r.top + line, r.right - line, r.bottom - line});
   if (FScrollBar->GetParent() != Grid) FScrollBar->SetParent(Grid);
   bool elsewhere = FScrollBar->GetLeft() != place.left || FScrollBar->GetTop() != place.top;
   FScrollBar->SetBounds(place.left, place.top, 17, place.bottom - place.top);

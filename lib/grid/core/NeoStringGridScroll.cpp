@@ -284,6 +284,17 @@ void TNeoStringGrid::TState::UpdateProportionalHorzScroll() {
   SyncFlatHorzScrollInfo();
 }
 
+void TNeoStringGrid::TState::PlaceVertScrollBar() {
+  if (!Grid->HandleAllocated()) return;
+  const HWND h = Grid->GetHandle();
+  const auto style = static_cast<DWORD>(GetWindowLong(h, GWL_EXSTYLE));
+  const DWORD wanted = Grid->UseRightToLeftAlignment() ? style | WS_EX_LEFTSCROLLBAR : style & ~WS_EX_LEFTSCROLLBAR;
+  if (wanted == style) return;
+  SetWindowLong(h, GWL_EXSTYLE, static_cast<LONG>(wanted));
+  // The client area moves over by the bar's width and keeps its size.
+  SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TNeoStringGrid::TState::UpdateProportionalVertScroll() {
   TComponentState state = Grid->GetComponentState();
   if (state.Contains(csLoading) || state.Contains(csDesigning)) return;

@@ -845,6 +845,10 @@ struct TNeoStringGrid::TState {
   // Widths of the fixed columns and of the fixed right columns.
   Integer FixedColumnsWidth();
   // ===== scrolling and scroll bars (NeoStringGridScroll.cpp) =====
+  // The window's vertical scroll bar stands at the client area's left right to left, at its right
+  // left to right (the window's WS_EX_LEFTSCROLLBAR); called when the window is made and when the
+  // direction changes.
+  void PlaceVertScrollBar();
   void FreeScrollControls();
   void StopDragTimer();
   void WMHScroll(TMessage& Message);
@@ -1452,6 +1456,8 @@ struct TNeoStringGrid::TState {
   void PaintContentButton(TCellPaintContext& C, TCellGraphic* G, const TRect& R, TRect IR);
   void PaintContentRotated(TCellPaintContext& C, TCellGraphic* G, TRect R, const TRect& IR, TVAlignment TextVAlign);
   void PaintContentComment(TCellPaintContext& C, TCellGraphic* G, const TRect& R);
+  // The graphic of a kind in its place (R, IR as above), without the comment mark.
+  void PaintContentKind(TCellPaintContext& C, TCellGraphic* G, const TRect& R, const TRect& IR, TVAlignment TextVAlign);
   // A cell's number as the painters read it: GetInts / GetFloats, but 0 (Fallback) for a text
   // that is no number or a value that is not finite.
   Integer PaintInt(Integer ACol, Integer ARow, Integer Fallback = 0);
@@ -1769,6 +1775,11 @@ struct TNeoStringGrid::TState {
   // ===== the floating footer and column aggregates =====
   // Cell rectangles are mirrored for right-to-left (and the footer panel has not done it).
   bool MirrorsCells() const;
+  // Right to left a cell shows the mirror image of its left-to-right layout: R (a part of the
+  // cell Cell) at its mirrored place, and the X of a point in the cell where the left-to-right
+  // layout has it. Both as they are where cells are not mirrored.
+  TRect MirroredInCell(const TRect& Cell, const TRect& R) const;
+  Integer LayoutX(const TRect& Cell, Integer X) const;
   // OnGroupCalc's result for rows FromRow .. ToRow of column ACol, 0 without a handler.
   Double DoGroupCalc(Integer ACol, Integer FromRow, Integer ToRow);
   // ===== printed cells, header and footer (io/NeoStringGridPrintCell.cpp, io/NeoStringGridPrintPage.cpp) =====

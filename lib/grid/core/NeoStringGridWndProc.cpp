@@ -95,6 +95,9 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     case OfficeThemeMessage:
       if (St().FAutoThemeAdapt) ApplyOfficeTheme();
       break;
+    case CM_BIDIMODECHANGED:
+      St().PlaceVertScrollBar();
+      break;
     case WM_NCPAINT:
       TBaseGrid::WndProc(Message);
       if (!IsUpdating()) {

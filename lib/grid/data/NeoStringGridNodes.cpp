@@ -576,7 +576,7 @@ void TNeoStringGrid::RemoveChildRow(Integer ARowReal) {
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::TState::IsInNodeGlyph(Integer ARow, Integer X) {
   if (!FMouseActions->GetPreciseNodeClick()) return true;
-  const Integer left = Grid->CellRect(Grid->RealToDisplCol(Grid->GetNodeColumn()), 0).left;
+  const TRect cell = Grid->CellRect(Grid->RealToDisplCol(Grid->GetNodeColumn()), 0);
   const Integer level = Grid->GetNodeLevel(ARow), indent = Grid->GetCellNode()->GetNodeIndent();
   Integer extent = 4, offset = 4;
   switch (Grid->GetCellNode()->GetNodeType()) {
@@ -591,13 +591,11 @@ bool TNeoStringGrid::TState::IsInNodeGlyph(Integer ARow, Integer X) {
     case cnLeaf: extent = 8; offset = 2; break;
     default: break;
   }
-  Integer d = X - left;
-  if (Grid->GetBiDiMode() == bdRightToLeft) {
-    if (Grid->GetRowCount() - Grid->GetFixedRows() > Grid->GetVisibleRowCount())
-      d += static_cast<Integer>(Round(GetSystemMetrics(SM_CXVSCROLL) * Grid->GetDPIScale()));
-    const Integer width = Grid->GetWidth();
-    return width - 2 - level * indent - extent <= d && d < width - (level - 1) * indent;
-  }
+  // Right to left the glyph stands at the mirror of its place, the vertical scroll bar at the
+  // client area's left: X is taken where the left-to-right layout of the cell has it, and the
+  // glyph's left offset is not used.
+  const Integer d = LayoutX(cell, X) - cell.left;
+  if (MirrorsCells()) return (level - 1) * indent < d && d < extent + level * indent;
   return offset + (level - 1) * indent < d && d < extent + level * indent;
 }
 

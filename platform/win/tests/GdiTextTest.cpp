@@ -1,6 +1,7 @@
 // Fonts, metrics, TextOut and DrawText's flags.
 #include "platform/rtl/Math.h"
 #include "platform/win/GdiInternal.h"
+#include "platform/win/GdiMirror.h"
 #include "platform/win/GdiTextWidths.h"
 #include "platform/win/tests/GdiTestUtil.h"
 
@@ -131,6 +132,53 @@ TEST(GdiText, TestProgramsSeeOnlyThePackagedFonts) {
     const bool generic = family == u"Sans" || family == u"Serif" || family == u"Monospace" || family == u"System-ui";
     EXPECT_TRUE(packaged || generic) << UTF8Encode(family);
   }
+}
+
+// A part painted left to right and turned over (a right-to-left layout): its lines and shapes land
+// mirrored, its text, drawn turned over on its own DC, reads as text drawn plainly at the mirrored
+// place; SaveDC keeps the setting.
+TEST(GdiText, TurnedOverTextReadsRightOnceMirrored) {
+  constexpr int W = 160, H = 40;
+  TGdiCanvas plain(W, H), layer(W, H), shown(W, H);
+  for (HDC dc : {plain.DC, layer.DC}) SetBkMode(dc, TRANSPARENT);
+  TOwnedObjectScope f1(plain.DC, MakeFont(-18)), f2(layer.DC, MakeFont(-18));
+  const SIZE sz = Extent(plain.DC, u"Ready 42");
+  EXPECT_FALSE(GetTextTurnedOver(layer.DC));
+  EXPECT_FALSE(SetTextTurnedOver(layer.DC, TRUE));
+  EXPECT_TRUE(GetTextTurnedOver(layer.DC));
+  // On the layer: text at its left-to-right place, a bar at the left edge.
+  TextOut(layer.DC, 10, 8, u"Ready 42", 8);
+  RECT bar{0, 0, 6, H};
+  FillRect(layer.DC, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ASSERT_TRUE(MirrorBlt(shown.DC, 0, 0, W, H, layer.DC, 0, 0));
+  // Plainly: the text at the mirrored place, the bar at the right edge.
+  TextOut(plain.DC, W - 10 - sz.cx, 8, u"Ready 42", 8);
+  RECT right{W - 6, 0, W, H};
+  FillRect(plain.DC, &right, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  shown.Save("turned-text-shown.png");
+  plain.Save("turned-text-plain.png");
+  // The glyphs may be smoothed a shade apart (the plain text takes the glyph cache's road): the
+  // same ink, and the same dark pixels but a few at their edges.
+  const RECT a = shown.Ink(), b = plain.Ink();
+  EXPECT_EQ(a.top, b.top);
+  EXPECT_EQ(a.bottom, b.bottom);
+  EXPECT_NEAR(a.left, b.left, 1);
+  EXPECT_EQ(a.right, b.right);
+  int dark = 0, differ = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W - 6; ++x) {
+      dark += plain.Dark(x, y);
+      differ += plain.Dark(x, y) != shown.Dark(x, y);
+    }
+  EXPECT_GT(dark, 40);
+  EXPECT_LE(differ * 10, dark) << "text turned over twice reads as it is";
+
+  // Kept and given back by SaveDC and RestoreDC.
+  const int saved = SaveDC(layer.DC);
+  EXPECT_TRUE(SetTextTurnedOver(layer.DC, FALSE));
+  RestoreDC(layer.DC, saved);
+  EXPECT_TRUE(GetTextTurnedOver(layer.DC));
+  EXPECT_FALSE(MirrorBlt(shown.DC, 0, 0, 0, H, layer.DC, 0, 0));
 }
 
 TEST(GdiText, TextOutAlignmentAndBackground) {

@@ -268,6 +268,54 @@ TEST_F(WinScrollTest, FlatBarsTakeTheirThicknessAndColour) {
   EXPECT_EQ(back.right, wide.right);
 }
 
+// A window that reads right to left (WS_EX_LEFTSCROLLBAR) has its vertical bar at the client
+// area's left: the client area moves over by the bar and keeps its size, the bar is painted,
+// hit and pressed there, and the box where the bars meet is at the bottom left. Taking the style
+// away puts the bar back at the right.
+TEST_F(WinScrollTest, LeftScrollBarStandsAtTheClientAreasLeft) {
+  ASSERT_TRUE(InitializeFlatSB(Wnd));
+  FlatSB_SetScrollProp(Wnd, WSB_PROP_VSTYLE, FSB_FLAT_MODE, TRUE);
+  FlatSB_SetScrollProp(Wnd, WSB_PROP_VBKGCOLOR, RGB(255, 0, 0), TRUE);
+  SetRange(SB_VERT, 0, 99, 10, 0);
+  SetRange(SB_HORZ, 0, 999, 100, 0);
+  const int bar = GetSystemMetrics(SM_CXVSCROLL), hbar = GetSystemMetrics(SM_CYHSCROLL);
+  RECT wr;
+  GetWindowRect(Wnd, &wr);
+  for (const bool left : {true, false, true}) {
+    SCOPED_TRACE(left ? "right to left" : "left to right");
+    const LONG ex = GetWindowLong(Wnd, GWL_EXSTYLE);
+    SetWindowLong(Wnd, GWL_EXSTYLE, left ? ex | WS_EX_LEFTSCROLLBAR : ex & ~WS_EX_LEFTSCROLLBAR);
+    SetWindowPos(Wnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    Pump();
+    RECT c;
+    GetClientRect(Wnd, &c);
+    EXPECT_EQ(c.right, (wr.right - wr.left) - bar);
+    EXPECT_EQ(c.bottom, (wr.bottom - wr.top) - hbar);
+    POINT origin{0, 0};
+    ClientToScreen(Wnd, &origin);
+    EXPECT_EQ(origin.x, wr.left + (left ? bar : 0));
+
+    // The bar's track (red) beside the client area on its side, the client area on the other.
+    const int barX = left ? wr.left + bar / 2 : wr.right - bar / 2, otherX = left ? wr.right - bar / 2 : wr.left + bar / 2;
+    const int trackY = wr.top + c.bottom - bar - 20;
+    TSurface* s = Headless::WindowSurface(Wnd);
+    s->Pixels();
+    EXPECT_EQ(s->Pixel(barX - wr.left, trackY - wr.top) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(SendMessage(Wnd, WM_NCHITTEST, 0, MAKELPARAM(barX, trackY)), HTVSCROLL);
+    EXPECT_EQ(SendMessage(Wnd, WM_NCHITTEST, 0, MAKELPARAM(otherX, trackY)), HTCLIENT);
+    // The horizontal bar under the client area, the box where the two meet below the vertical one.
+    EXPECT_EQ(SendMessage(Wnd, WM_NCHITTEST, 0, MAKELPARAM(origin.x + 1, wr.bottom - hbar / 2)), HTHSCROLL);
+    EXPECT_EQ(SendMessage(Wnd, WM_NCHITTEST, 0, MAKELPARAM(barX, wr.bottom - hbar / 2)), HTBORDER);
+
+    // A press on its lower arrow scrolls a line down.
+    Log().clear();
+    Headless::Click(barX, wr.top + c.bottom - bar / 2);
+    Pump();
+    using S = std::pair<WORD, WORD>;
+    EXPECT_EQ(Scrolls(), (std::vector<S>{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+  }
+}
+
 TEST_F(WinScrollTest, ScrollWindowMovesPixelsAndInvalidatesTheRest) {
   Handlers()[{Wnd, WM_PAINT}] = [](HWND h, UINT, WPARAM, LPARAM) {
     PAINTSTRUCT ps;

@@ -232,6 +232,10 @@ TEST_F(FooterPaint, LastRowScrolledAndRightToLeft) {
   G->SetLeftCol(3);
   Golden("footer-last-row-scrolled.png");
   G->SetBiDiMode(bdRightToLeft);
+  // Turning the direction moves the vertical bar's room to the client area's left: a frame change
+  // the grid takes as a resize, which brings back columns that all fit. Scroll them again.
+  G->SetLeftCol(3);
+  ASSERT_EQ(G->GetLeftCol(), 3);
   Golden("footer-last-row-rtl.png");
   // Painting mirrored by the panel leaves the grid's own mirroring on afterwards.
   EXPECT_FALSE(G->GetNoRTLOrientation());

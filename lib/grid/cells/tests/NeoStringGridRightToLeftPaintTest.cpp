@@ -1,8 +1,11 @@
 // A grid with a column per cell kind painted left to right and then right to left: the columns
-// mirror, and each cell's right-to-left picture is its left-to-right one. The graphics inside a
-// cell are not mirrored, so a cell of graphics alone shows the same pixels; a cell with text may
-// mirror its text within the cell, so its ink is compared by amount and must keep inside the cell.
-// A graphic painted in another column, or cut at the cell's edge, changes both.
+// mirror, and each cell's right-to-left picture is the mirror image of its left-to-right one. A
+// graphic is turned over in its cell (a check box at the cell's left shows at its right, a bar
+// fills from the right, a radio group's first item is the rightmost); its text reads as it does
+// left to right, so a graphic with a caption matches its mirror but for the caption's glyphs; a
+// picture stands at its mirrored place the right way round; a cell's text is mirrored within the
+// cell, so its ink is compared by amount. A graphic painted where it stands left to right, or cut
+// at the cell's edge, changes the picture.
 #include <algorithm>
 #include <map>
 #include <cstdlib>
@@ -12,21 +15,28 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "platform/ui/ImgList.h"
+#include "platform/win/WinCore.h"
 
 namespace rtl_paint_test {
 
-// The kinds, one column each; Graphic: the cell shows no text of its own (a caption centred on a
-// graphic, as a button's, stays where it is with it).
+// How a kind's right-to-left picture answers its left-to-right one: text mirrored within the cell
+// (the same colours); a graphic turned over (pixel for pixel); a graphic with a caption (pixel for
+// pixel but the caption's glyphs, a bar's colours following the bar under them); a cell's own
+// scroll bar, a control the right way round, at the cell's other side with the text beside it (far
+// nearer its mirror image than its old picture); a picture the right way round at its mirrored
+// place.
+enum TMirrorKind { mkText, mkGraphic, mkCaptioned, mkBeside, mkUpright };
+
 struct TKindColumn {
   const char* Name;
-  bool Graphic;
+  TMirrorKind Mirror;
 };
 
 constexpr TKindColumn Kinds[] = {
-    {"fixed #", false},  {"plain", false},      {"markup", false},     {"rich text", false},
-    {"button", true},    {"check box", true},   {"radio group", true}, {"radio", true},
-    {"progress", true},  {"level", true},       {"rating", true},      {"shape", true},
-    {"images", true},    {"scroll bar", false}, {"bitmap", true},
+    {"fixed #", mkText},      {"plain", mkText},        {"markup", mkText},        {"rich text", mkText},
+    {"button", mkCaptioned},  {"check box", mkGraphic}, {"radio group", mkCaptioned}, {"radio", mkGraphic},
+    {"progress", mkCaptioned}, {"level", mkCaptioned},  {"rating", mkGraphic},     {"shape", mkGraphic},
+    {"images", mkGraphic},    {"scroll bar", mkBeside}, {"bitmap", mkGraphic},  {"picture", mkUpright},
 };
 constexpr Integer KindCount = static_cast<Integer>(std::size(Kinds));
 constexpr Integer ColWidth = 64;
@@ -40,6 +50,21 @@ struct TCellPicture {
     std::map<COLORREF, Integer> count;
     for (COLORREF c : Pixels) ++count[c];
     return count;
+  }
+  COLORREF At(Integer X, Integer Y) const { return Pixels[static_cast<std::size_t>(Y * Width + X)]; }
+  Integer Height() const { return Width ? static_cast<Integer>(Pixels.size()) / Width : 0; }
+  // The picture turned over left to right.
+  TCellPicture Mirrored() const {
+    TCellPicture m{Width, Pixels};
+    for (Integer y = 0; y < Height(); ++y)
+      std::reverse(m.Pixels.begin() + y * Width, m.Pixels.begin() + (y + 1) * Width);
+    return m;
+  }
+  // The pixels that differ from the other picture's at the same place.
+  Integer Differ(const TCellPicture& Other) const {
+    Integer n = 0;
+    for (std::size_t i = 0; i < Pixels.size(); ++i) n += Pixels[i] != Other.Pixels[i];
+    return n;
   }
   // The pixels not of the cell's most common colour.
   Integer Ink() const {
@@ -82,6 +107,7 @@ protected:
     Picture.GetCanvas()->FillRect(TRect{0, 0, 20, 14});
     Picture.GetCanvas()->GetBrush()->SetColor(clBlack);
     Picture.GetCanvas()->FillRect(TRect{0, 0, 6, 14});
+    Photo.Assign(&Picture);
     Radio.Add(u"A");
     Radio.Add(u"B");
   }
@@ -107,7 +133,7 @@ protected:
     g->SetCells(1, R, u"Plain " + IntToStr(R));
     g->SetCells(2, R, u"<b>Bold</b> <font color=\"clRed\">red</font>");
     g->SetCells(3, R, u"{\\rtf1\\ansi\\fs16 plain \\b bold\\b0}");
-    g->AddButton(4, R, 50, 22, u"Press", haCenter, vaCenter);
+    g->AddButton(4, R, 40, 22, u"Go", haLeft, vaCenter);
     g->AddCheckBox(5, R, R == 1, false);
     g->AddRadio(6, R, 1, R % 2, &Radio);
     g->AddRadioButton(7, R, R == 2);
@@ -124,6 +150,7 @@ protected:
     g->SetCells(13, R, u"one\ntwo\nthree\nfour");
     g->AddScrollBar(13, R, true);
     g->AddBitmap(14, R, &Picture, false, haLeft, vaCenter);
+    g->AddPicture(15, R, &Photo, false, noStretch, 0, haLeft, vaCenter);
   }
 
   TCellPicture Take(Integer ACol, Integer ARow) {
@@ -146,18 +173,43 @@ protected:
     Pump();
   }
 
+  // Where the picture column's picture is in its cell (cell coordinates, the whole cell read):
+  // the box of its colours and the box of its black strip.
+  struct TPictureBoxes {
+    TRect Whole, Black;
+  };
+  TPictureBoxes PictureBoxes(Integer ACol, Integer ARow) {
+    const TRect r = G->CellRect(ACol, ARow);
+    const TRect none{r.right - r.left, r.bottom - r.top, 0, 0};
+    TPictureBoxes p{none, none};
+    auto grow = [](TRect& B, Integer X, Integer Y) {
+      B = TRect{std::min(B.left, X), std::min(B.top, Y), std::max(B.right, X + 1), std::max(B.bottom, Y + 1)};
+    };
+    for (Integer y = r.top; y < r.bottom; ++y)
+      for (Integer x = r.left; x < r.right; ++x) {
+        const COLORREF c = Headless::ClientPixel(G->GetHandle(), x, y);
+        if (c != 0x4080F0 && c != 0) continue;
+        grow(p.Whole, x - r.left, y - r.top);
+        if (c == 0) grow(p.Black, x - r.left, y - r.top);
+      }
+    return p;
+  }
+
   TImageList* Images = nullptr;
   TBitmap Picture;
+  TPicture Photo;
   TStringList Radio;
 };
 
-TEST_F(NeoStringGridRightToLeftPaint, EachCellPaintsInItsMirroredCell) {
+TEST_F(NeoStringGridRightToLeftPaint, EachCellPaintsItsMirrorImageInItsMirroredCell) {
   MakeKindsGrid();
   ShowGrid();
   std::vector<TRect> ltrRects;
   for (Integer r = 0; r < G->GetRowCount(); ++r)
     for (Integer c = 0; c < KindCount; ++c) ltrRects.push_back(G->CellRect(c, r));
   const std::vector<TCellPicture> ltr = TakeAll();
+  std::vector<TPictureBoxes> ltrPictures;
+  for (Integer r = 0; r < G->GetRowCount(); ++r) ltrPictures.push_back(PictureBoxes(KindCount - 1, r));
   Headless::SaveWindowPng(G->GetHandle(), OutputPath("rtl-kinds-ltr.png"));
 
   G->SetBiDiMode(bdRightToLeft);
@@ -177,13 +229,38 @@ TEST_F(NeoStringGridRightToLeftPaint, EachCellPaintsInItsMirroredCell) {
       const TCellPicture& after = rtl[i];
       ASSERT_EQ(before.Pixels.size(), after.Pixels.size()) << where;
       ASSERT_GT(before.Ink(), 0) << where << ": the cell shows something left to right";
-      if (Kinds[c].Graphic && r > 0) {
-        std::size_t differ = 0;
-        for (std::size_t p = 0; p < before.Pixels.size(); ++p) differ += before.Pixels[p] != after.Pixels[p];
-        EXPECT_EQ(differ, 0u) << where << ": the graphics stay as they are inside the cell";
-      } else {
-        EXPECT_LE(after.ColourDistance(before), std::max(6, before.Ink() / 50))
-            << where << ": the same text, mirrored within the cell (" << before.Ink() << " pixels of ink)";
+      const TMirrorKind kind = r > 0 ? Kinds[c].Mirror : mkText;
+      const Integer mirrored = after.Differ(before.Mirrored()), unmirrored = after.Differ(before);
+      switch (kind) {
+        case mkGraphic:
+          EXPECT_EQ(mirrored, 0) << where << ": the graphic turned over (" << unmirrored << " pixels differ as it was)";
+          EXPECT_GT(unmirrored, 0) << where << ": the graphic is no mirror image of itself";
+          break;
+        case mkCaptioned:
+          // The caption's glyphs read left to right: they alone differ from the mirror image.
+          EXPECT_LE(mirrored * 4, unmirrored) << where << ": the graphic turned over";
+          EXPECT_LE(mirrored, before.Ink() / 2) << where << ": the graphic turned over (" << before.Ink() << " pixels of ink)";
+          break;
+        case mkBeside:
+          EXPECT_LE(mirrored * 2, unmirrored) << where << ": the bar and the text change sides";
+          break;
+        case mkUpright: {
+          // The picture whole (it reaches into the 3 pixels the pictures leave out): its place
+          // mirrored in the cell, its black strip still at its left.
+          const TPictureBoxes ltrBoxes = ltrPictures[static_cast<std::size_t>(r)], rtlBoxes = PictureBoxes(c, r);
+          const Integer w = b.right - b.left;
+          EXPECT_EQ(rtlBoxes.Whole, (TRect{w - ltrBoxes.Whole.right, ltrBoxes.Whole.top, w - ltrBoxes.Whole.left,
+                                           ltrBoxes.Whole.bottom}))
+              << where << ": the picture at its mirrored place, left to right at " << ltrBoxes.Whole.left << ".."
+              << ltrBoxes.Whole.right << ", right to left at " << rtlBoxes.Whole.left << ".." << rtlBoxes.Whole.right;
+          EXPECT_EQ(rtlBoxes.Black.left, rtlBoxes.Whole.left) << where << ": the picture the right way round";
+          EXPECT_EQ(rtlBoxes.Black.right - rtlBoxes.Black.left, 6) << where;
+          break;
+        }
+        case mkText:
+          EXPECT_LE(after.ColourDistance(before), std::max(6, before.Ink() / 50))
+              << where << ": the same text, mirrored within the cell (" << before.Ink() << " pixels of ink)";
+          break;
       }
     }
 }
@@ -361,6 +438,98 @@ TEST_F(NeoStringGridRightToLeftBlocks, ScrolledBlocksAndColumnsMirror) {
     SCOPED_TRACE(c.Name);
     MakeBlocksGrid(330);
     ExpectMirroredPictures(c.LeftCol, c.Stepwise, c.Name);
+    delete Form;
+    Form = nullptr;
+    G = nullptr;
+  }
+}
+
+}  // namespace rtl_paint_test
+
+namespace rtl_paint_test {
+
+// A tree of nodes in a grid taller than its client, painted left to right and then right to left,
+// in each look of node glyph: the node column's cells show their glyphs and tree lines turned over,
+// and the window's vertical scroll bar stands at the client area's left, the mirror image of its
+// place at the right.
+class NeoStringGridRightToLeftNodes : public TGridTest<> {
+protected:
+  static constexpr Integer Rows = 30;
+
+  void MakeNodesGrid(TNodeType Type) {
+    MakeGrid({.FormWidth = 360, .FormHeight = 260, .Bounds = {10, 10, 310, 210}, .ColCount = 3, .RowCount = Rows,
+              .ColWidth = 90, .RowHeight = 20});
+    G->SetBorderStyle(bsNone);
+    G->SetFixedCols(0);
+    G->GetCellNode()->SetNodeType(Type);
+    G->GetCellNode()->SetShowTree(true);
+    G->AddNode(2, 10);
+    G->AddNode(4, 3);
+    G->AddNode(9, 2);
+    G->ContractNode(9);
+  }
+
+  // The grid window's pixels (its scroll bar too) as the form's surface holds them.
+  TCellPicture Window() {
+    RECT form, grid;
+    GetWindowRect(Form->GetHandle(), &form);
+    GetWindowRect(G->GetHandle(), &grid);
+    TSurface* s = Headless::WindowSurface(Form->GetHandle());
+    s->Pixels();
+    TCellPicture p;
+    p.Width = grid.right - grid.left;
+    for (Integer y = grid.top; y < grid.bottom; ++y)
+      for (Integer x = grid.left; x < grid.right; ++x) p.Pixels.push_back(PixelToColorRef(s->Pixel(x - form.left, y - form.top)));
+    return p;
+  }
+  // The strip of a window picture from Left, Width wide.
+  static TCellPicture Strip(const TCellPicture& P, Integer Left, Integer Width) {
+    TCellPicture s;
+    s.Width = Width;
+    for (Integer y = 0; y < P.Height(); ++y)
+      for (Integer x = Left; x < Left + Width; ++x) s.Pixels.push_back(P.At(x, y));
+    return s;
+  }
+  TCellPicture Cell(Integer ARow) {
+    TRect r = G->CellRect(0, ARow);
+    InflateRect(&r, -2, -2);
+    TCellPicture p;
+    p.Width = r.right - r.left;
+    for (Integer y = r.top; y < r.bottom; ++y)
+      for (Integer x = r.left; x < r.right; ++x) p.Pixels.push_back(Headless::ClientPixel(G->GetHandle(), x, y));
+    return p;
+  }
+};
+
+TEST_F(NeoStringGridRightToLeftNodes, NodeGlyphsAndTheScrollBarMirror) {
+  for (TNodeType type : {cnFlat, cn3D, cnLeaf, cnXP}) {
+    SCOPED_TRACE("node type " + std::to_string(type));
+    MakeNodesGrid(type);
+    ShowGrid();
+    const Integer bar = GetSystemMetrics(SM_CXVSCROLL);
+    ASSERT_TRUE(GetWindowLong(G->GetHandle(), GWL_STYLE) & WS_VSCROLL);
+    const TCellPicture ltrWindow = Window();
+    std::vector<TCellPicture> ltrCells;
+    for (Integer r = 0; r < G->GetVisibleRowCount(); ++r) ltrCells.push_back(Cell(r));
+    const Integer clientLeft = G->ClientToScreen(TPoint{0, 0}).x;
+
+    G->SetBiDiMode(bdRightToLeft);
+    Pump();
+    G->Invalidate();
+    Pump();
+    Headless::SaveWindowPng(G->GetHandle(), OutputPath(("rtl-nodes-" + std::to_string(type) + ".png").c_str()));
+    const TCellPicture rtlWindow = Window();
+    EXPECT_EQ(G->ClientToScreen(TPoint{0, 0}).x, clientLeft + bar) << "the client area moves over by the bar";
+    EXPECT_EQ(G->GetClientWidth(), ltrWindow.Width - bar) << "and keeps its width";
+
+    const TCellPicture ltrBar = Strip(ltrWindow, ltrWindow.Width - bar, bar), rtlBar = Strip(rtlWindow, 0, bar);
+    EXPECT_EQ(rtlBar.Differ(ltrBar), 0) << "the same scroll bar, at the left";
+    EXPECT_GT(rtlBar.Ink(), 0);
+    for (Integer r = 0; r < static_cast<Integer>(ltrCells.size()); ++r) {
+      const TCellPicture after = Cell(r);
+      ASSERT_EQ(after.Pixels.size(), ltrCells[static_cast<std::size_t>(r)].Pixels.size());
+      EXPECT_EQ(after.Differ(ltrCells[static_cast<std::size_t>(r)].Mirrored()), 0) << "row " << r << ": the glyph turned over";
+    }
     delete Form;
     Form = nullptr;
     G = nullptr;

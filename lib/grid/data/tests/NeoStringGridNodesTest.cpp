@@ -220,16 +220,18 @@ TEST_F(Nodes, TheGlyphHitTestIsStrictOnBothSides) {
     ASSERT_EQ(G->GetNodeLevel(row), c.Level);
     EXPECT_EQ(G->St().IsInNodeGlyph(row, left + c.D), c.Hit);
   }
-  // Right to left, without a vertical bar: from the grid's width less the level's indent.
+  // Right to left the glyph stands at its mirrored place in the cell: a distance from the cell's
+  // right edge where left to right it has that distance from the left edge.
   G->SetRowCount(4);
   G->SetBiDiMode(bdRightToLeft);
   G->GetCellNode()->SetNodeType(cnXP);
   G->GetCellNode()->SetNodeIndent(12);
-  const Integer w = G->GetWidth(), rtlLeft = G->CellRect(0, 0).left;
-  EXPECT_FALSE(G->St().IsInNodeGlyph(2, rtlLeft + w - 2 - 12 - 4 - 1));
-  EXPECT_TRUE(G->St().IsInNodeGlyph(2, rtlLeft + w - 2 - 12 - 4));
-  EXPECT_TRUE(G->St().IsInNodeGlyph(2, rtlLeft + w - 1));
-  EXPECT_FALSE(G->St().IsInNodeGlyph(2, rtlLeft + w));
+  const Integer mirror = G->CellRect(0, 0).right - 1;
+  EXPECT_TRUE(G->St().IsInNodeGlyph(2, mirror - 5));
+  EXPECT_TRUE(G->St().IsInNodeGlyph(2, mirror - 15));
+  EXPECT_FALSE(G->St().IsInNodeGlyph(2, mirror - 16));
+  EXPECT_FALSE(G->St().IsInNodeGlyph(2, mirror + 1));
+  EXPECT_FALSE(G->St().IsInNodeGlyph(2, left + 5)) << "not at the left-to-right place";
   // Without the precise click anywhere hits.
   G->SetBiDiMode(bdLeftToRight);
   G->GetMouseActions()->SetPreciseNodeClick(false);
