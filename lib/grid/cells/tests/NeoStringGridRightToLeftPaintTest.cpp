@@ -14,6 +14,7 @@
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoCellNode.h"
 #include "platform/ui/ImgList.h"
 #include "platform/win/WinCore.h"
 
