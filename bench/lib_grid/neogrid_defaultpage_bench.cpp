@@ -312,19 +312,6 @@ void PlainXML(const std::string& Name) {
   file.EndLine();
 }
 
-template <class TStep>
-void TimeOnce(benchmark::State& State, TStep Step) {
-  double mb = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
-    const TPeakGrowth growth;
-    State.ResumeTiming();
-    Step();
-    mb = growth.MB();
-  }
-  State.counters["MB"] = mb;
-}
-
 // A grid's save timed, then checked against its limit's file.
 template <class TSave>
 void TimeSave(benchmark::State& State, const std::string& Name, TSave Save, void (*Plain)(const std::string&)) {

@@ -231,19 +231,6 @@ void PlainReadFixed(const std::string& File, const std::vector<int>& Starts, TPl
   });
 }
 
-template <class TStep>
-void TimeOnce(benchmark::State& State, TStep Step) {
-  double mb = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
-    const TPeakGrowth growth;
-    State.ResumeTiming();
-    Step();
-    mb = growth.MB();
-  }
-  State.counters["MB"] = mb;
-}
-
 // A grid on a form of the page's size, set up as the demo sets its grid up for a user's file: one
 // cell, no fixed rows or columns, multi-line cells, the values' blanks kept.
 TNeoStringGrid* FreshGrid() {

@@ -1,5 +1,6 @@
 #pragma once
 // The resident memory of the bench process, for benches that report what a step costs in memory.
+#include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <cstdio>
@@ -36,3 +37,18 @@ public:
 private:
   double FBefore = 0;
 };
+
+// Times Step once per iteration and reports the peak growth of resident memory over it as the
+// counter "MB".
+template <class TStep>
+void TimeOnce(benchmark::State& State, TStep Step) {
+  double mb = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    const TPeakGrowth growth;
+    State.ResumeTiming();
+    Step();
+    mb = growth.MB();
+  }
+  State.counters["MB"] = mb;
+}
