@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "bench/support/RatioReporter.h"
-#include "lib/grid/demo/DefaultPageGrid.h"
+#include "bench/lib_grid/DefaultPageCells.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/ui/Printers.h"
 #include "platform/win/Headless.h"
@@ -45,14 +45,6 @@ fs::path BenchFolder() {
   const fs::path dir = fs::temp_directory_path() / "neogrid-bench-print-all";
   fs::create_directories(dir);
   return dir;
-}
-
-std::unique_ptr<TNeoStringGrid> PageGrid(Integer Rows) {
-  auto grid = std::make_unique<TNeoStringGrid>(nullptr);
-  BuildDefaultPageCells(*grid, Rows);
-  grid->SetFixedRows(1);
-  grid->SetFixedCols(1);
-  return grid;
 }
 
 // What a print laid out, in 0.1 mm: the rows each page ended before, the columns' left edges, the
@@ -125,7 +117,7 @@ void BM_PrintAll(benchmark::State& State) {
   TLayout layout;
   for (auto _ : State) {
     State.PauseTiming();
-    auto grid = PageGrid(rows);
+    auto grid = gridbench::NewDefaultPageCells(rows);
     std::vector<Integer> breaks, ends;
     grid->OnPrintPageDone = [&](TObject*, TCanvas*, Integer LastRow, Integer LastRowOffset, Integer, Integer, Integer) {
       breaks.push_back(LastRow);
@@ -166,7 +158,7 @@ void BM_PlainCairo(benchmark::State& State) {
     return;
   }
   const TLayout& layout = Layouts()[rows];
-  const auto grid = PageGrid(rows);
+  const auto grid = gridbench::NewDefaultPageCells(rows);
   const Integer cols = grid->GetColCount();
   // The texts as a program holds them, in UTF-8; a merged cell's text where its block starts.
   std::vector<std::string> texts(static_cast<std::size_t>(grid->GetRowCount()) * cols);

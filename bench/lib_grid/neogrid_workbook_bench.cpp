@@ -37,7 +37,7 @@
 
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RatioReporter.h"
-#include "lib/grid/demo/DefaultPageGrid.h"
+#include "bench/lib_grid/DefaultPageCells.h"
 #include "platform/rtl/ComObj.h"
 #include "platform/win/Headless.h"
 
@@ -46,15 +46,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-// The default page's grid at Rows rows, as the page builds it.
-std::unique_ptr<TNeoStringGrid> PageGrid(Integer Rows) {
-  auto grid = std::make_unique<TNeoStringGrid>(nullptr);
-  BuildDefaultPageCells(*grid, Rows);
-  grid->SetFixedRows(1);
-  grid->SetFixedCols(1);
-  return grid;
-}
 
 fs::path BenchFolder() {
   const fs::path dir = fs::temp_directory_path() / "neogrid-bench-workbook";
@@ -169,7 +160,7 @@ void CompareWhenBothRan(benchmark::State& State, int Rows) {
 
 void BM_SaveWorkbook(benchmark::State& State) {
   const Integer rows = static_cast<Integer>(State.range(0));
-  const auto grid = PageGrid(rows);
+  const auto grid = gridbench::NewDefaultPageCells(rows);
   const fs::path file = BenchFolder() / ("ours-" + std::to_string(rows) + ".xlsx");
   double peak = 0;
   for (auto _ : State) {
@@ -188,7 +179,7 @@ void BM_SaveWorkbook(benchmark::State& State) {
 
 void BM_LibreOfficeConvert(benchmark::State& State) {
   const Integer rows = static_cast<Integer>(State.range(0));
-  auto grid = PageGrid(rows);
+  auto grid = gridbench::NewDefaultPageCells(rows);
   const fs::path csv = BenchFolder() / ("peer-" + std::to_string(rows) + ".csv");
   grid->SaveToCSV(UTF8ToString(csv.string()), true);
   grid.reset();
