@@ -31,8 +31,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/RatioReporter.h"
 #include "bench/lib_grid/DefaultPageCells.h"
+#include "bench/support/RatioReporter.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/ui/Printers.h"
 #include "platform/win/Headless.h"

@@ -35,9 +35,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench/lib_grid/DefaultPageCells.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RatioReporter.h"
-#include "bench/lib_grid/DefaultPageCells.h"
 #include "platform/rtl/ComObj.h"
 #include "platform/win/Headless.h"
 
